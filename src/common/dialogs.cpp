@@ -1,0 +1,7 @@
+#include "common/dialogs.h"
+
+namespace kavro {
+
+Dialogs::~Dialogs() = default;
+
+} // namespace kavro

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+typedef unsigned int Oid;
+
+namespace kavro::db {
+
+// A value read from the server in text format, typed by the column's type:
+// int2/int4 -> int; int8, numeric and floats -> double (the suite's NUMBER); bool -> bool;
+// date and timestamp -> QDateTime (local, date at midnight); time -> QTime; bytea -> QByteArray;
+// everything else -> QString. SQL NULL -> a null QVariant.
+QVariant valorDoBanco(const char *text, int length, Oid type);
+
+// A parameter as sent to the server. Most values go as text of unknown type so the server
+// infers the type from where the parameter stands, as the original database converted bound
+// values; booleans and bytes keep their own type.
+struct ParametroBanco {
+    bool nulo = true;
+    QByteArray dados;
+    Oid tipo = 0;
+    int formato = 0; // 0 text, 1 binary
+};
+ParametroBanco parametroDoValor(const QVariant &valor);
+
+// The text form of a value, as the module writes values into texts, files and labels:
+// "." as the decimal separator with no thousands separator, dates "dd/mm/yyyy" (with
+// " hh:mm:ss" only when the time is not midnight), booleans "True"/"False", null -> "".
+QString textoDoValor(const QVariant &valor);
+
+// Number of a double with the shortest text that reads back as the same double.
+QString textoDoNumero(double valor);
+
+} // namespace kavro::db
