@@ -1,5 +1,6 @@
 #include "entry/telas.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -20,10 +21,10 @@ QDialog *telaIndisponivel(const QString &objectName, const QString &titulo)
     tela->setObjectName(objectName);
     tela->setWindowTitle(titulo);
     auto *layout = new QVBoxLayout(tela);
-    auto *aviso = new QLabel(QStringLiteral("Esta tela ainda não está disponível nesta versão do módulo."), tela);
+    auto *aviso = new QLabel(QCoreApplication::translate("TelaIndisponivel", "Esta tela ainda não está disponível nesta versão do módulo."), tela);
     aviso->setObjectName(QStringLiteral("lblIndisponivel"));
     layout->addWidget(aviso);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), tela);
+    auto *fechar = new QPushButton(QCoreApplication::translate("TelaIndisponivel", "&Fechar"), tela);
     fechar->setObjectName(QStringLiteral("B_Fechar"));
     QObject::connect(fechar, &QPushButton::clicked, tela, &QDialog::accept);
     layout->addWidget(fechar, 0, Qt::AlignRight);

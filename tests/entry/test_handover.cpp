@@ -3,6 +3,7 @@
 #include "entry/handover.h"
 #include "support/banco_teste.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace kavro;
@@ -93,6 +94,22 @@ TEST_F(HandoverBanco, SessionSetUpSetsCompanyWithFallback)
         EXPECT_EQ(Query(*sessao, QStringLiteral("SELECT kavro.pkg_kavro__get_empresa()")).exec().scalar().toInt(), empresa);
         EXPECT_EQ(Query(*sessao, QStringLiteral("SHOW DateStyle")).exec().scalar().toString(), QStringLiteral("ISO, DMY"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Idioma, LanguageSwitchesTheTranslatedTexts)
+{
+    const auto texto = [] { return QCoreApplication::translate("TF_DetailGrid5", "Deseja excluir registro?"); };
+    TDataModule_Library dm;
+    dm.setIdioma(2);
+    EXPECT_EQ(texto(), QStringLiteral("Desea borrar el registro?"));
+    dm.setIdioma(3);
+    EXPECT_EQ(texto(), QStringLiteral("Do you delete record?"));
+    dm.setIdioma(1);
+    EXPECT_EQ(texto(), QStringLiteral("Deseja excluir registro?"));
 }
 
 } // namespace
