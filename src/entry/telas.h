@@ -1,8 +1,13 @@
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace kavro {
+
+// The global references of the screens; each entry-point call replaces them.
+extern QPointer<QWidget> F_ProgramacaoOrdemProducao;
+extern QPointer<QWidget> F_ImpressaoEtiquetasLogin;
 
 // The screens the entry points open; each call creates a new instance and points the screen's
 // global reference at it.

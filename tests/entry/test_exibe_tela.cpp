@@ -1,8 +1,13 @@
 #include "entry/exibe_tela.h"
+#include "entry/localizador_componentes.h"
+#include "entry/telas.h"
 #include "support/dialogos_roteirizados.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -90,6 +95,36 @@ TEST(ExibeTela, FailureReadingTheServerClockReachesTheCallerAndFreesTheScreen)
     Relogios relogios{[]() -> QDateTime { throw std::runtime_error("conexão perdida"); }, [] { return Agora; }};
     EXPECT_THROW(ExibeTela(tela, true, dialogs, relogios), std::runtime_error);
     EXPECT_TRUE(tela.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Telas, EachCallCreatesANewScreenAndTheGlobalNamesTheLast)
+{
+    std::unique_ptr<QWidget> primeira(criaTF_ImpressaoEtiquetasLogin());
+    std::unique_ptr<QWidget> segunda(criaTF_ImpressaoEtiquetasLogin());
+    EXPECT_NE(primeira.get(), segunda.get());
+    EXPECT_EQ(F_ImpressaoEtiquetasLogin.data(), segunda.get());
+}
+
+TEST(LocalizadorComponentes, UsesTheSecondLanguageOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("traducaodevexpress.ini"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&f) << "[English]\nCancel=Cancel\n[Portuguese]\n; comment\nCancel=Cancelar\n&Yes=&Sim\n[Spanish]\nCancel=Cancelar (es)\n";
+    }
+    LocalizadorComponentes localizador;
+    ASSERT_TRUE(localizador.carrega(arquivo));
+    EXPECT_EQ(localizador.translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_EQ(localizador.translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
+    EXPECT_TRUE(localizador.translate("QPlatformTheme", "&No").isEmpty()) << "unknown texts keep the toolkit's own";
+    EXPECT_FALSE(localizador.carrega(dir.filePath(QStringLiteral("nao_existe.ini"))));
+    EXPECT_TRUE(localizador.isEmpty());
 }
 
 } // namespace
