@@ -2,6 +2,7 @@
 
 #include "common/erro.h"
 #include "common/planilha.h"
+#include "db/values.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -26,17 +27,11 @@ void escreveCelula(EscritorPlanilha &planilha, int linha, int coluna, const QMod
     const QVariant valor = indice.data(Qt::EditRole);
     if (!valor.isValid() || valor.isNull())
         return;
-    switch (valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
+    if (db::ehNumero(valor)) {
         planilha.numero(linha, coluna, valor.toDouble());
-        break;
+        return;
+    }
+    switch (valor.typeId()) {
     case QMetaType::QDate:
         planilha.data(linha, coluna, valor.toDate().startOfDay());
         break;

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include "common/grid.h"
+#include "db/values.h"
 
 #include <QPainter>
 #include <QTableView>
@@ -12,30 +13,13 @@ namespace {
 
 constexpr double UnidadesPorPixel = 254.0 / 96.0; // screen pixels at 96 dpi, in 0.1 mm
 
-bool ehNumero(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A column is numeric when its first non-null value is a number.
 bool colunaNumerica(QAbstractItemModel *modelo, int coluna)
 {
     for (int r = 0; r < modelo->rowCount(); ++r) {
         const QVariant v = modelo->data(modelo->index(r, coluna), Qt::EditRole);
         if (!v.isNull())
-            return ehNumero(v);
+            return db::ehNumero(v);
     }
     return false;
 }

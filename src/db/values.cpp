@@ -96,6 +96,23 @@ QVariant valorDoBanco(const char *text, int length, Oid type)
     }
 }
 
+bool ehNumero(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString textoDoNumero(double valor)
 {
     return QString::number(valor, 'g', QLocale::FloatingPointShortest);

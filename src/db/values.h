@@ -29,6 +29,10 @@ ParametroBanco parametroDoValor(const QVariant &valor);
 // " hh:mm:ss" only when the time is not midnight), booleans "True"/"False", null -> "".
 QString textoDoValor(const QVariant &valor);
 
+// True for integer and floating-point values (the cells a grid aligns right and a spreadsheet
+// stores as numbers).
+bool ehNumero(const QVariant &valor);
+
 // Number of a double with the shortest text that reads back as the same double.
 QString textoDoNumero(double valor);
 
