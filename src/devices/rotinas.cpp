@@ -242,11 +242,11 @@ bool AbreBalanca(QIODevice &conexao, const TParametrizacaoPeriferico &r, Dialogs
     return false;
 }
 
-bool VerificaConexaoBalanca(QTcpSocket &cliente, Dialogs &dialogs)
+bool VerificaConexaoBalanca(QTcpSocket &cliente, const TParametrizacaoPeriferico &r, Dialogs &dialogs)
 {
     if (cliente.state() == QAbstractSocket::ConnectedState || cliente.waitForConnected(600))
         return true;
-    dialogs.warning(portaIndisponivel(enderecoRede(cliente.peerName(), cliente.peerPort())));
+    dialogs.warning(portaIndisponivel(enderecoRede(r.balancaIP, r.balancaIpPorta)));
     return false;
 }
 

@@ -64,8 +64,8 @@ void CarregaConfiguracaoPorta(QSerialPort &porta, const QString &pasta = {},
 // Configures and opens the scale connection, a QSerialPort or a QTcpSocket. A TCP connection
 // is only started: the result is false and the caller asks VerificaConexaoBalanca.
 bool AbreBalanca(QIODevice &conexao, const TParametrizacaoPeriferico &r, Dialogs &dialogs);
-// Waits up to 600 ms for the network scale's connection.
-bool VerificaConexaoBalanca(QTcpSocket &cliente, Dialogs &dialogs);
+// Waits up to 600 ms for the network scale's connection that AbreBalanca started with r.
+bool VerificaConexaoBalanca(QTcpSocket &cliente, const TParametrizacaoPeriferico &r, Dialogs &dialogs);
 // Configures and opens barcode reader 1 and attaches the message framing to it.
 bool AbreLeitor(QIODevice &porta, PacoteDados &pacote, const TParametrizacaoPeriferico &r, Dialogs &dialogs);
 // Closes a serial port (storing its settings in PORT.INI first) or a TCP connection.
