@@ -6,6 +6,8 @@
 #include "support/banco_teste.h"
 #include "support/dialogos_roteirizados.h"
 
+#include "impressao_qt.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>

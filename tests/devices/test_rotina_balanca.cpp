@@ -1,6 +1,8 @@
 #include "devices/parametrizacao_periferico.h"
 #include "devices/rotina_balanca.h"
 
+#include "impressao_qt.h"
+
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
 #include <QStringList>

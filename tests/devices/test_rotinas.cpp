@@ -3,6 +3,8 @@
 #include "devices/peso.h"
 #include "devices/rotinas.h"
 
+#include "impressao_qt.h"
+
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
 
