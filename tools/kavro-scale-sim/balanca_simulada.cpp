@@ -105,6 +105,8 @@ std::optional<Leitura> BalancaSimulada::proximaLeitura()
         passo_ = 0;
     }
     const Passo &p = roteiro_[passo_];
+    if (p.leitura.peso == Peso()) // an empty scale settles at once
+        instaveisPendentes_ = 0;
     if (instaveisPendentes_ > 0) {
         --instaveisPendentes_;
         Leitura l = p.leitura;

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
          QStringLiteral("0")},
         {QStringLiteral("garbage"), QStringLiteral("Noise: chance (0 to 1) of garbage bytes before a frame."),
          QStringLiteral("P"), QStringLiteral("0")},
-        {QStringLiteral("unstable"), QStringLiteral("Noise: N moving readings around each new weight before it settles."),
+        {QStringLiteral("unstable"), QStringLiteral("Noise: N moving readings around each new non-zero weight before it settles."),
          QStringLiteral("N"), QStringLiteral("0")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the noise (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
     });
