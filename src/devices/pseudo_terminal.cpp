@@ -50,16 +50,4 @@ qint64 PseudoTerminal::escreve(const QByteArray &bytes)
     return n;
 }
 
-QByteArray PseudoTerminal::le()
-{
-    QByteArray lido;
-    char buffer[512];
-    for (;;) {
-        const ssize_t n = mestre_ < 0 ? -1 : ::read(mestre_, buffer, sizeof buffer);
-        if (n <= 0)
-            return lido;
-        lido.append(buffer, n);
-    }
-}
-
 } // namespace kavro

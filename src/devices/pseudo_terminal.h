@@ -21,8 +21,6 @@ public:
     const QString &caminho() const { return caminho_; }
     // Bytes written (fewer when the buffer is full; -1 on an error).
     qint64 escreve(const QByteArray &bytes);
-    // Bytes the slave side sent back (non-blocking; empty when there are none).
-    QByteArray le();
 
 private:
     int mestre_ = -1;

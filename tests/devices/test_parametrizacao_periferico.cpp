@@ -121,6 +121,16 @@ TEST_F(ParametrizacaoPeriferico, DefaultScaleIsTheMarkedOneElseTheFirst)
     EXPECT_EQ(LeParametrizacaoPeriferico(db(), 1, QStringLiteral("T-LINHA2"), 61).PortaComunicacao, QStringLiteral("COM2"));
     executa(QStringLiteral("UPDATE kavro_pcp.parametro_balanca_item SET padrao = 1 WHERE id_parametro_balanca_item = 63"));
     EXPECT_EQ(LeParametrizacaoPeriferico(db(), 1, QStringLiteral("T-LINHA2"), 0).PortaComunicacao, QStringLiteral("COM4"));
+
+    // A station without scale items reads its own settings.
+    executa(QStringLiteral("INSERT INTO kavro_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, porta, "
+                           "tamanho_string) VALUES (65, 1, 'T-LINHA4', '/dev/ttyS1', 7)"));
+    const TParametrizacaoPeriferico r = LeParametrizacaoPeriferico(db(), 1, QStringLiteral("T-LINHA4"), 0);
+    EXPECT_TRUE(r.Parametrizado);
+    EXPECT_EQ(r.PortaComunicacao, QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(r.TamanhoString, 7);
+    EXPECT_EQ(r.TipoRotinaBalanca, QStringLiteral("G"));
+    EXPECT_EQ(r.id_parametro_balanca_item.toInt(), 0);
 }
 
 TEST_F(ParametrizacaoPeriferico, DemoStationHasTheSimulatedNetworkScale)
