@@ -205,8 +205,8 @@ void TBalanca::processarString(const QString &stringBalanca)
     bool estavel;
     if (FormaEnvioPeso == 1)
         estavel = true;
-    else if (UtilizaEstabilizacaoBalanca == 1 && copia(m, PosicaoCaracterEstabilizacao, 1) == CaracterPesoEstavel
-             && PosicaoCaracterEstabilizacao >= 1)
+    else if (UtilizaEstabilizacaoBalanca == 1 && PosicaoCaracterEstabilizacao >= 1
+             && copia(m, PosicaoCaracterEstabilizacao, 1) == CaracterPesoEstavel)
         estavel = true;
     else
         estavel = UtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= QuantidadeVerificacoesPeso;
