@@ -47,10 +47,11 @@ bool separaHostPorta(const QString &texto, QString &host, quint16 &porta)
     return true;
 }
 
-// A CUPS queue name: printable, no blanks, no "/", "\", "?", "'", "\"" or "#", at most 127.
+// A CUPS queue name: printable, no blanks, no "/", "\", "?", "'", "\"" or "#", at most 127;
+// no ":" either, so a mistyped "host:port" is never taken for a queue.
 bool nomeFilaValido(const QString &nome)
 {
-    static const QRegularExpression forma(QStringLiteral("^[^\\s/\\\\?'\"#[:cntrl:]]{1,127}$"));
+    static const QRegularExpression forma(QStringLiteral("^[^\\s/\\\\?'\":#[:cntrl:]]{1,127}$"));
     return forma.match(nome).hasMatch();
 }
 

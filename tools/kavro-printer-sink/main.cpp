@@ -65,7 +65,7 @@ private:
         while (QTcpSocket *socket = servidor_.nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             if (configuracao_.modo == Modo::Recusa) {
-                socket->abort();
+                fechaComReset(socket);
                 std::printf("refused\n");
                 std::fflush(stdout);
                 continue;
@@ -86,6 +86,14 @@ private:
                 job->gravado = true;
             });
         }
+    }
+
+    // Closes as a printer that fails: a reset, whatever the sender had still in flight.
+    static void fechaComReset(QTcpSocket *socket)
+    {
+        const linger semEspera{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &semEspera, sizeof semEspera);
+        socket->abort();
     }
 
     void le(QTcpSocket *socket, Job *job)
@@ -111,10 +119,7 @@ private:
             job->dados += socket->read(qMax<qint64>(0, configuracao_.limiteBytes - job->dados.size()));
             if (job->dados.size() >= configuracao_.limiteBytes) {
                 job->interrompido = true;
-                // Close with a reset, as a printer that fails in the middle of a job.
-                const linger semEspera{1, 0};
-                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &semEspera, sizeof semEspera);
-                socket->abort();
+                fechaComReset(socket);
             }
             return;
         default:
