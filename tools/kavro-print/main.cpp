@@ -1,8 +1,10 @@
 // kavro-print: the technician's test print of a template label layout.
 //
-//   kavro-print --db CONNINFO --layout ID [--resolution 203|300|600]
+//   kavro-print --db CONNINFO --layout ID [--resolution 203|300|600] [--empresa CODE]
 //               [--param NAME=VALUE ...] (--port PORT | --dry-run)
 //
+// Without --resolution the station parameters of this computer for the company (--empresa,
+// default 1) give it, as at the station.
 // Runs the layout exactly as a station does and sends the documents to the port, or writes to
 // standard output the bytes a station would send to a port (a GENERIC spool job gets the same
 // documents without the final CR LF). A parameter takes the type the station gives
@@ -12,6 +14,7 @@
 #include "common/erro.h"
 #include "db/database.h"
 #include "db/db_error.h"
+#include "db/query.h"
 #include "labels/etiqueta_zpl.h"
 
 #include <QCommandLineParser>
@@ -76,16 +79,20 @@ int main(int argc, char **argv)
     const QCommandLineOption dbOpt(QStringLiteral("db"), QStringLiteral("Connection (conninfo or URI)."), QStringLiteral("CONNINFO"));
     const QCommandLineOption layoutOpt(QStringLiteral("layout"), QStringLiteral("Layout id."), QStringLiteral("ID"));
     const QCommandLineOption resolutionOpt(QStringLiteral("resolution"), QStringLiteral("203, 300 or 600 (default: the station's)."), QStringLiteral("DPI"));
+    const QCommandLineOption empresaOpt(QStringLiteral("empresa"), QStringLiteral("Company code (default 1)."), QStringLiteral("CODE"), QStringLiteral("1"));
     const QCommandLineOption paramOpt(QStringLiteral("param"), QStringLiteral("A label parameter."), QStringLiteral("NAME=VALUE"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Printer port (host:9100, /dev/usb/lp0, a CUPS queue...)."), QStringLiteral("PORT"));
     const QCommandLineOption dryOpt(QStringLiteral("dry-run"), QStringLiteral("Write the bytes to standard output."));
-    parser.addOptions({dbOpt, layoutOpt, resolutionOpt, paramOpt, portOpt, dryOpt});
+    parser.addOptions({dbOpt, layoutOpt, resolutionOpt, empresaOpt, paramOpt, portOpt, dryOpt});
     parser.process(app);
 
-    bool idOk = false;
+    bool idOk = false, empresaOk = false;
     const double id = parser.value(layoutOpt).toDouble(&idOk);
+    const double empresa = parser.value(empresaOpt).toDouble(&empresaOk);
     if (!parser.isSet(dbOpt) || !idOk)
         return falha(QStringLiteral("--db and --layout are required"));
+    if (!empresaOk)
+        return falha(QStringLiteral("--empresa takes a company code"));
     if (parser.isSet(portOpt) == parser.isSet(dryOpt))
         return falha(QStringLiteral("give either --port or --dry-run"));
     const QString resolucao = codigoResolucao(parser.value(resolutionOpt));
@@ -110,6 +117,9 @@ int main(int argc, char **argv)
         };
     try {
         auto db = db::Database::conectar(parser.value(dbOpt));
+        db::Query(*db, QStringLiteral("SELECT kavro.pkg_kavro__set_empresa(:empresa)"))
+            .bind(QStringLiteral("empresa"), empresa)
+            .exec();
         parametros.ImprimeLayoutZPL(*db, envio, QString(), resolucao, id);
     } catch (const Erro &e) {
         return falha(e.mensagem(), 1);

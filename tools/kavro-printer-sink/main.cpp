@@ -2,11 +2,11 @@
 //
 //   kavro-printer-sink --listen 127.0.0.1:PORT --out DIR [--refuse | --drop-after BYTES | --delay MS]
 //
-// Every connection is one job: its bytes go to a new file DIR/job-NNNNNN.zpl, written when the
-// peer ends the job. On request it misbehaves as real printers do: --refuse closes every
-// connection at once without reading, --drop-after closes a connection after BYTES bytes of
-// a job (the rest is lost and the file keeps what was read), --delay reads slowly (waits MS
-// before each read). One line per job goes to standard output.
+// Every connection is one job: its bytes go to a new file DIR/job-NNNNNN.zpl (numbered on after
+// the jobs already in DIR), written when the peer ends the job. On request it misbehaves as
+// real printers do: --refuse resets every connection at once, --drop-after resets a connection
+// after BYTES bytes of a job (the rest is lost; the file keeps what was read), --delay reads
+// slowly (256 bytes every MS). One line per job goes to standard output.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +41,9 @@ public:
 
     bool escuta(const QHostAddress &endereco, quint16 porta)
     {
+        // A sink started again on the same folder goes on after the jobs already there.
+        for (const QString &nome : QDir(configuracao_.pasta).entryList({QStringLiteral("job-*.zpl")}, QDir::Files))
+            jobs_ = qMax(jobs_, nome.mid(4, nome.size() - 8).toInt());
         if (!servidor_.listen(endereco, porta)) {
             std::fprintf(stderr, "kavro-printer-sink: %s\n", qPrintable(servidor_.errorString()));
             return false;
@@ -132,7 +135,7 @@ private:
     {
         const QString nome = QDir(configuracao_.pasta).filePath(QStringLiteral("job-%1.zpl").arg(job.numero, 6, 10, QLatin1Char('0')));
         QFile arquivo(nome);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(job.dados) != job.dados.size()) {
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly) || arquivo.write(job.dados) != job.dados.size()) {
             std::fprintf(stderr, "kavro-printer-sink: cannot write %s\n", qPrintable(nome));
             return;
         }
