@@ -5,6 +5,7 @@
 #include "common/u_kavro.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "labels/porta_impressao.h"
 
 #include <algorithm>
@@ -173,6 +174,8 @@ void EnvioArquivosGrf::enviaArquivo(ArquivoGrf &arquivo, const QString &estacao)
 
 void EnvioArquivosGrf::registraEnvio(const ArquivoGrf &arquivo, const QString &estacao)
 {
+    // Inside the session's own transaction a failed insert must not abort it for the next files.
+    db::Savepoint savepoint(db_);
     Query log(db_);
     log.add(QStringLiteral("INSERT INTO kavro_pcp.arquivos_grf_impressao (id_arquivos_grf_impressao, id_arquivos_grf,"));
     log.add(QStringLiteral("  descricao_pacote, nome_arquivo, data_impressao, usuario_impressao, estacao_trabalho,"));
@@ -185,6 +188,7 @@ void EnvioArquivosGrf::registraEnvio(const ArquivoGrf &arquivo, const QString &e
     log.bind(QStringLiteral("estacao"), estacao);
     log.bind(QStringLiteral("porta"), porta_);
     log.exec();
+    savepoint.release();
     // Each file's log row is committed on its own, as the send it records cannot be undone.
     if (db_.emTransacao())
         db_.commit();
