@@ -209,6 +209,17 @@ TEST_F(ImprimeLayout, FixedStatementReplacesTheLayoutsOwn)
               QStringList(QStringLiteral("fixa C1")));
 }
 
+// Layouts written for the suite's original database format numbers with its TO_CHAR form.
+TEST_F(ImprimeLayout, NumbersWithTheLayoutsOwnSeparators)
+{
+    layout(913, QStringLiteral("SELECT to_char(:PESO::numeric, 'FM999G990D000', 'NLS_NUMERIC_CHARACTERS='',.''') AS br,"
+                               " to_char(:PESO::numeric, 'FM999,990.000', 'NLS_NUMERIC_CHARACTERS=''.,''') AS us"),
+           QStringLiteral("<<BR>> <<US>>"));
+    TParametrosEtiquetaList lista;
+    lista.Add(QStringLiteral("PESO"), 1234.5, tdNumero);
+    EXPECT_EQ(documentos(lista, 913), QStringList(QStringLiteral("1.234,500 1,234.500")));
+}
+
 // What a station prints with the demo's box layout, through the printer sink.
 TEST_F(ImprimeLayout, DemoBoxLabelAtEveryResolution)
 {
