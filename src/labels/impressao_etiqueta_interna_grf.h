@@ -40,7 +40,7 @@ struct ArquivoGrf {
     QString descricaoPacote;
 };
 
-// The station's part before showing the package dialog: the layouts it uses under key 99.
+// Before the station shows the package dialog: the layouts it uses, under key 99.
 void DefineLayoutsUtilizados(db::Database &db, const QList<double> &idsLayout);
 
 // The package dialog's rules (TF_ImpressaoEtiquetaInternaGRF).

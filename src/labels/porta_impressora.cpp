@@ -237,13 +237,10 @@ public:
 
     QString porFragmento(const QString &fragmento) const
     {
-        const QString procurado = fragmento.toUpper();
-        for (int i = 0; i < quantidade_; ++i) {
-            const QString nome = QString::fromUtf8(destinos_[i].name);
-            if (nome.toUpper().contains(procurado))
-                return nome;
-        }
-        return padrao();
+        QStringList nomes;
+        for (int i = 0; i < quantidade_; ++i)
+            nomes << QString::fromUtf8(destinos_[i].name);
+        return escolheImpressora(nomes, padrao(), fragmento);
     }
     QString padrao() const
     {
@@ -291,6 +288,15 @@ void enviaCups(const PortaImpressora &porta, const QByteArray &dados)
 }
 
 } // namespace
+
+QString escolheImpressora(const QStringList &impressoras, const QString &padrao, const QString &fragmento)
+{
+    const QString procurado = fragmento.toUpper();
+    for (const QString &nome : impressoras)
+        if (nome.toUpper().contains(procurado))
+            return nome;
+    return padrao;
+}
 
 std::optional<PortaImpressora> PortaImpressora::resolve(const QString &texto)
 {

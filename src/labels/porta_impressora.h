@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -26,6 +27,10 @@ struct PortaImpressora {
 
     static std::optional<PortaImpressora> resolve(const QString &texto);
 };
+
+// The spool printer for a name fragment: the first of the installed printers, in their listed
+// order, whose name contains the fragment ignoring case; else the default printer.
+QString escolheImpressora(const QStringList &impressoras, const QString &padrao, const QString &fragmento);
 
 // Why a job did not reach the printer whole. bytesEnviados counts the bytes handed over before
 // the failure (the printer may have printed part of them); 0 when the port never opened.

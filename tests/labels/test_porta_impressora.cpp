@@ -61,6 +61,17 @@ TEST(PortaImpressora, ResolvesEveryFormOfPort)
     }
 }
 
+TEST(EscolheImpressora, FirstPrinterWhoseNameHoldsTheFragment)
+{
+    const QStringList instaladas = {QStringLiteral("Laser_Escritorio"), QStringLiteral("Zebra_Generic_Text"),
+                                    QStringLiteral("generic-2")};
+    const QString padrao = QStringLiteral("Laser_Escritorio");
+    EXPECT_EQ(escolheImpressora(instaladas, padrao, QStringLiteral("Generic")), QStringLiteral("Zebra_Generic_Text"));
+    EXPECT_EQ(escolheImpressora(instaladas, padrao, QStringLiteral("GENERIC-")), QStringLiteral("generic-2"));
+    EXPECT_EQ(escolheImpressora(instaladas, padrao, QStringLiteral("Datamax")), padrao) << "none matches: the default";
+    EXPECT_EQ(escolheImpressora({}, QString(), QStringLiteral("Generic")), QString()) << "no printer at all";
+}
+
 std::string mensagemDe(const std::function<void()> &acao)
 {
     try {
