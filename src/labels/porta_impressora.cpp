@@ -320,8 +320,11 @@ std::optional<PortaImpressora> PortaImpressora::resolve(const QString &texto)
         return p;
     }
     if (t.startsWith(QLatin1Char('/'))) {
+        // Only the device names printers take: USB and parallel printers, serial lines.
+        static const QRegularExpression dispositivo(QStringLiteral(
+            "^/dev/(usb/lp[0-9]+|lp[0-9]+|tty[A-Za-z]*[0-9]+|pts/[0-9]+|rfcomm[0-9]+|serial/by-(id|path)/[^/]+)$"));
         const QString limpo = QDir::cleanPath(t);
-        if (!limpo.startsWith(QLatin1String("/dev/")) || limpo.size() <= 5 || t.contains(QLatin1String("..")))
+        if (t.contains(QLatin1String("..")) || !dispositivo.match(limpo).hasMatch())
             return std::nullopt;
         p.tipo = Tipo::Dispositivo;
         p.alvo = limpo;

@@ -13,7 +13,8 @@ namespace kavro::labels {
 //                                 ("Generic" when none is given), else the default printer
 //   "PRN", "TSPRN"             -> text job on the default CUPS printer
 //   "host:port", "tcp://h:p"   -> raw TCP connection (label printers listen on 9100)
-//   "/dev/..."                 -> an existing character device (USB or serial printer)
+//   "/dev/usb/lp0", "/dev/ttyUSB0", "/dev/serial/by-id/..."
+//                              -> an existing character device (USB, parallel or serial printer)
 //   any other name             -> raw job on the CUPS queue of that name
 // Anything else (a path outside /dev, a Windows share, blanks inside a name) names no port,
 // so typed text never becomes an arbitrary file.

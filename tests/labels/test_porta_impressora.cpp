@@ -36,6 +36,12 @@ TEST(PortaImpressora, ResolvesEveryFormOfPort)
         {"[::1]:9100", Tipo::Tcp, "::1", 9100},
         {"/dev/usb/lp0", Tipo::Dispositivo, "/dev/usb/lp0", 0},
         {"/dev/ttyUSB0", Tipo::Dispositivo, "/dev/ttyUSB0", 0},
+        {"/dev/ttyS1", Tipo::Dispositivo, "/dev/ttyS1", 0},
+        {"/dev/pts/3", Tipo::Dispositivo, "/dev/pts/3", 0},
+        {"/dev/serial/by-id/usb-Zebra_ZT230-if00", Tipo::Dispositivo, "/dev/serial/by-id/usb-Zebra_ZT230-if00", 0},
+        {"/dev/sda", std::nullopt, "", 0},
+        {"/dev/mem", std::nullopt, "", 0},
+        {"/dev/shm/etiqueta", std::nullopt, "", 0},
         {"Zebra_GK420", Tipo::FilaCups, "Zebra_GK420", 0},
         {"LPT2", Tipo::FilaCups, "LPT2", 0},
         {"", std::nullopt, "", 0},
@@ -133,7 +139,7 @@ TEST(EnviaImpressora, PrinterThatFailsGivesThePortMessage)
     }
     const QString ausente = test::ImpressoraTeste::portaSemImpressora();
     EXPECT_EQ(mensagemDe([&] { EnviaImpressora(QStringLiteral("^XA^XZ"), ausente); }), falhaPorta(ausente));
-    for (const QString &porta : {QStringLiteral("/tmp/etiqueta.zpl"), QStringLiteral("/dev/kavro-nao-existe")}) {
+    for (const QString &porta : {QStringLiteral("/tmp/etiqueta.zpl"), QStringLiteral("/dev/usb/lp97")}) {
         EXPECT_EQ(mensagemDe([&] { EnviaImpressora(QStringLiteral("^XA^XZ"), porta); }), falhaPorta(porta));
         EXPECT_FALSE(QFileInfo::exists(porta)) << "a port never creates a file";
     }

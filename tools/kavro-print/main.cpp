@@ -125,6 +125,8 @@ int main(int argc, char **argv)
         return falha(e.mensagem(), 1);
     } catch (const db::DbError &e) {
         return falha(e.message(), 1);
+    } catch (const std::exception &e) {
+        return falha(QString::fromUtf8(e.what()), 1);
     }
     std::fprintf(stderr, "kavro-print: %d document(s) sent\n", parametros.DocumentosEnviados());
     return 0;

@@ -131,15 +131,18 @@ private:
         }
     }
 
+    // A job appears whole under its name: written aside, then renamed.
     void grava(const Job &job)
     {
         const QString nome = QDir(configuracao_.pasta).filePath(QStringLiteral("job-%1.zpl").arg(job.numero, 6, 10, QLatin1Char('0')));
-        QFile arquivo(nome);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly) || arquivo.write(job.dados) != job.dados.size()) {
+        QFile arquivo(nome + QStringLiteral(".part"));
+        bool gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            && arquivo.write(job.dados) == job.dados.size() && arquivo.flush();
+        arquivo.close();
+        if (!gravado || !arquivo.rename(nome)) {
             std::fprintf(stderr, "kavro-printer-sink: cannot write %s\n", qPrintable(nome));
             return;
         }
-        arquivo.close();
         std::printf("job %d %lld bytes%s %s\n", job.numero, static_cast<long long>(job.dados.size()),
                     job.interrompido ? " (dropped)" : "", qPrintable(nome));
         std::fflush(stdout);
