@@ -121,6 +121,14 @@ void escreveTudo(int fd, const QByteArray &dados, int escritaMs, bool socket)
     }
 }
 
+// The error the connection ended with (a reset by the printer), 0 when none.
+int erroDaConexao(int fd)
+{
+    int erro = 0;
+    socklen_t tamanho = sizeof erro;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &tamanho) == 0 ? erro : errno;
+}
+
 int conectaTcp(const QString &host, quint16 porta, int conexaoMs)
 {
     addrinfo dica{};
@@ -149,8 +157,7 @@ int conectaTcp(const QString &host, quint16 porta, int conexaoMs)
                 ultimoErro = QStringLiteral("tempo esgotado");
                 continue;
             }
-            socklen_t tamanho = sizeof erro;
-            ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &erro, &tamanho);
+            erro = erroDaConexao(fd.get());
         }
         if (erro != 0) {
             ultimoErro = erroSistema(erro);
@@ -171,13 +178,15 @@ int naoConfirmados(int fd)
 
 // A label printer on TCP takes the job, then closes when it sees our end of data. The job
 // counts only when every byte was acknowledged and the peer did not reset the connection: a
-// printer that closes in the middle of a job resets it, or leaves bytes unacknowledged.
+// printer that closes in the middle of a job resets it, or leaves bytes unacknowledged. A
+// printer that keeps the connection open after acknowledging everything has the whole job.
 void enviaTcp(const PortaImpressora &porta, const QByteArray &dados, const TemposPorta &tempos)
 {
     Descritor fd(conectaTcp(porta.alvo, porta.portaTcp, tempos.conexaoMs));
     escreveTudo(fd.get(), dados, tempos.escritaMs, true);
+    const auto falha = [&](const QString &detalhe) { return FalhaPorta(Etapa::Fechamento, detalhe, dados.size()); };
     if (::shutdown(fd.get(), SHUT_WR) < 0)
-        throw FalhaPorta(Etapa::Fechamento, erroSistema(errno), dados.size());
+        throw falha(erroSistema(errno));
 
     QElapsedTimer relogio;
     relogio.start();
@@ -190,24 +199,19 @@ void enviaTcp(const PortaImpressora &porta, const QByteArray &dados, const Tempo
         if (n == 0)
             fimRecebido = true;
         else if (n < 0 && errno != EINTR && errno != EAGAIN)
-            throw FalhaPorta(Etapa::Fechamento, erroSistema(errno), 0);
+            throw falha(erroSistema(errno));
     }
-    // After the printer's end (or our wait), every byte must have been acknowledged.
     while (naoConfirmados(fd.get()) != 0) {
+        if (const int erro = erroDaConexao(fd.get()))
+            throw falha(erroSistema(erro));
         if (restante(relogio, tempos.fechamentoMs) == 0)
-            throw FalhaPorta(Etapa::Fechamento, QStringLiteral("a impressora não confirmou o recebimento"), 0);
+            throw falha(QStringLiteral("a impressora não confirmou o recebimento"));
         ::usleep(2000);
-        int erro = 0;
-        socklen_t tamanho = sizeof erro;
-        if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &erro, &tamanho) == 0 && erro != 0)
-            throw FalhaPorta(Etapa::Fechamento, erroSistema(erro), 0);
     }
-    int erro = 0;
-    socklen_t tamanho = sizeof erro;
-    if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &erro, &tamanho) == 0 && erro != 0)
-        throw FalhaPorta(Etapa::Fechamento, erroSistema(erro), 0);
+    if (const int erro = erroDaConexao(fd.get()))
+        throw falha(erroSistema(erro));
     if (fd.fecha() < 0)
-        throw FalhaPorta(Etapa::Fechamento, erroSistema(errno), dados.size());
+        throw falha(erroSistema(errno));
 }
 
 void enviaDispositivo(const PortaImpressora &porta, const QByteArray &dados, const TemposPorta &tempos)
