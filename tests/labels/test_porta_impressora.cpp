@@ -2,8 +2,10 @@
 #include "impressora_teste.h"
 #include "labels/etiqueta_zpl.h"
 #include "labels/porta_impressora.h"
+#include "servidor_cups_teste.h"
 
 #include <QFileInfo>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -190,10 +192,42 @@ TEST(EnviaImpressora, WritesToADevice)
 // Without a reachable print server a spool port fails loudly instead of losing the label.
 TEST(EnviaImpressora, SpoolPortsWithoutAPrintServerFail)
 {
-    qputenv("CUPS_SERVER", test::ImpressoraTeste::portaSemImpressora().toLatin1());
+    cupsSetServer(test::ImpressoraTeste::portaSemImpressora().toLatin1().constData());
     for (const QString &porta : {QStringLiteral("GENERIC"), QStringLiteral("TSPRN"), QStringLiteral("Zebra_Linha1")})
         EXPECT_EQ(mensagemDe([&] { EnviaImpressora(QStringLiteral("^XA^XZ"), porta); }), falhaPorta(porta));
     EXPECT_FALSE(EnviaSpoolRaw(QStringLiteral("Generic"), QStringLiteral("^XA^XZ")));
+    cupsSetServer(nullptr);
+}
+
+TEST(EnviaImpressora, SpoolPortsReachTheirPrintServerQueues)
+{
+    test::ServidorCupsTeste cups({QStringLiteral("Laser_Escritorio"), QStringLiteral("Zebra_Generic_Linha1"),
+                                  QStringLiteral("Zebra_Linha2")});
+    if (!cups.pronto())
+        GTEST_SKIP() << cups.motivo().toStdString();
+    const QByteArray raw = "application/vnd.cups-raw";
+    EnviaImpressora(QStringLiteral("^XA^FDgeneric^FS^XZ"), QStringLiteral("generic"));
+    EnviaImpressora(QStringLiteral("^XA^FDlinha 2^FS^XZ"), QStringLiteral("GENERIC:linha2"));
+    EnviaImpressora(QStringLiteral("^XA^FDfila^FS^XZ"), QStringLiteral("Zebra_Linha2"));
+    EnviaImpressora(QStringLiteral("Texto da etiqueta\nsegunda linha"), QStringLiteral("TSPRN"));
+    EXPECT_TRUE(EnviaSpoolRaw(QStringLiteral("Datamax"), QStringLiteral("^XA^FDpadrao^FS^XZ")));
+    EXPECT_EQ(mensagemDe([&] { EnviaImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("Fila_Inexistente")); }),
+              falhaPorta(QStringLiteral("Fila_Inexistente")));
+
+    const auto generica = cups.jobs(QStringLiteral("Zebra_Generic_Linha1"), 1);
+    ASSERT_EQ(generica.size(), 1) << "the first printer whose name holds GENERIC";
+    EXPECT_EQ(generica[0].dados, QByteArray("^XA^FDgeneric^FS^XZ")) << "a spool job is the document alone";
+    EXPECT_EQ(generica[0].formato.toUtf8(), raw);
+    const auto linha2 = cups.jobs(QStringLiteral("Zebra_Linha2"), 2);
+    ASSERT_EQ(linha2.size(), 2);
+    EXPECT_EQ(linha2[0].dados, QByteArray("^XA^FDlinha 2^FS^XZ"));
+    EXPECT_EQ(linha2[1].dados, QByteArray("^XA^FDfila^FS^XZ\r\n")) << "a named queue gets what a port gets";
+    EXPECT_EQ(linha2[1].formato.toUtf8(), raw);
+    const auto padrao = cups.jobs(QStringLiteral("Laser_Escritorio"), 2);
+    ASSERT_EQ(padrao.size(), 2) << "the text job and the spool job no printer name matched";
+    EXPECT_EQ(padrao[0].dados, QByteArray("Texto da etiqueta\nsegunda linha\r\n"));
+    EXPECT_EQ(padrao[0].formato, QStringLiteral("text/plain"));
+    EXPECT_EQ(padrao[1].dados, QByteArray("^XA^FDpadrao^FS^XZ"));
 }
 
 } // namespace
