@@ -285,7 +285,6 @@ bool EnviaSpoolRaw(const QString &fragmento, const QString &documento)
 {
     PortaImpressora spool;
     spool.tipo = PortaImpressora::Tipo::SpoolRaw;
-    spool.texto = QStringLiteral("GENERIC");
     spool.alvo = fragmento;
     try {
         enviaParaPorta(spool, documento.toUtf8());

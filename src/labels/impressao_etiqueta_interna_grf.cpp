@@ -21,6 +21,14 @@ constexpr int chavePacotes = 1;
 
 const QString statusFalhou = QStringLiteral("Falhou");
 
+// Runs a statement whose ":chave" names the IN-clause key of the values it reads.
+db::Result consultaPorChave(db::Database &db, const QString &sql, int chave)
+{
+    Query q(db, sql);
+    q.bind(QStringLiteral("chave"), chave);
+    return q.exec();
+}
+
 } // namespace
 
 void DefineLayoutsUtilizados(db::Database &db, const QList<double> &idsLayout)
@@ -40,21 +48,21 @@ void PacotesGrf::abre()
     for (int r = 0; r < grf.rowCount(); ++r)
         pacotes_.append({0, grf.value(r, 1).toDouble(), grf.value(r, 2).toString()});
 
-    Query layout(db_);
-    layout.add(QStringLiteral("SELECT l.id_layout_exp, l.descricao FROM kavro_ven.layout_exp l"));
-    layout.add(QStringLiteral(" WHERE l.id_layout_exp IN (SELECT numero FROM kavro.clausula_in WHERE chave = :chave)"));
-    layout.add(QStringLiteral(" ORDER BY l.id_layout_exp"));
-    layout.bind(QStringLiteral("chave"), chaveLayouts);
-    const db::Result usados = layout.exec();
+    const db::Result usados = consultaPorChave(
+        db_,
+        QStringLiteral("SELECT l.id_layout_exp, l.descricao FROM kavro_ven.layout_exp l"
+                       " WHERE l.id_layout_exp IN (SELECT numero FROM kavro.clausula_in WHERE chave = :chave)"
+                       " ORDER BY l.id_layout_exp"),
+        chaveLayouts);
     for (int r = 0; r < usados.rowCount(); ++r)
         layouts_.append({usados.value(r, 0).toDouble(), usados.value(r, 1).toString()});
 
-    Query expGrf(db_);
-    expGrf.add(QStringLiteral("SELECT id_pacote_grf FROM kavro_ven.layout_exp_grf"));
-    expGrf.add(QStringLiteral(" WHERE id_layout_exp IN (SELECT numero FROM kavro.clausula_in WHERE chave = :chave)"));
-    expGrf.add(QStringLiteral(" ORDER BY id_pacote_grf"));
-    expGrf.bind(QStringLiteral("chave"), chaveLayouts);
-    const db::Result ligados = expGrf.exec();
+    const db::Result ligados = consultaPorChave(
+        db_,
+        QStringLiteral("SELECT id_pacote_grf FROM kavro_ven.layout_exp_grf"
+                       " WHERE id_layout_exp IN (SELECT numero FROM kavro.clausula_in WHERE chave = :chave)"
+                       " ORDER BY id_pacote_grf"),
+        chaveLayouts);
     for (int r = 0; r < ligados.rowCount(); ++r)
         for (PacoteGrf &p : pacotes_)
             if (p.id == ligados.value(r, 0).toDouble())
@@ -89,14 +97,14 @@ QList<ArquivoGrf> PacotesGrf::arquivos(Dialogs &dialogs, const ArquivoPortaImpre
         if (p.selecionado == 1)
             InsereClausulaIn(db_, chavePacotes, p.id);
 
-    Query item(db_);
-    item.add(QStringLiteral("SELECT a.id_arquivos_grf, a.nome_arquivo, p.descricao AS descricao_pacote"));
-    item.add(QStringLiteral("  FROM kavro_pcp.arquivos_grf a"));
-    item.add(QStringLiteral("  JOIN kavro_pcp.pacote_grf p ON p.id_pacote_grf = a.id_pacote_grf"));
-    item.add(QStringLiteral(" WHERE a.id_pacote_grf IN (SELECT numero FROM kavro.clausula_in WHERE chave = :chave)"));
-    item.add(QStringLiteral(" ORDER BY a.id_pacote_grf, a.id_arquivos_grf"));
-    item.bind(QStringLiteral("chave"), chavePacotes);
-    const db::Result r = item.exec();
+    const db::Result r = consultaPorChave(
+        db_,
+        QStringLiteral("SELECT a.id_arquivos_grf, a.nome_arquivo, p.descricao AS descricao_pacote"
+                       "  FROM kavro_pcp.arquivos_grf a"
+                       "  JOIN kavro_pcp.pacote_grf p ON p.id_pacote_grf = a.id_pacote_grf"
+                       " WHERE a.id_pacote_grf IN (SELECT numero FROM kavro.clausula_in WHERE chave = :chave)"
+                       " ORDER BY a.id_pacote_grf, a.id_arquivos_grf"),
+        chavePacotes);
     if (r.isEmpty()) {
         dialogs.warning(QStringLiteral("É Necessário selecionar ao menos um pacote com arquivo!"));
         throw Abort();

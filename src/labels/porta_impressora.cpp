@@ -308,7 +308,6 @@ std::optional<PortaImpressora> PortaImpressora::resolve(const QString &texto)
     if (t.isEmpty())
         return std::nullopt;
     PortaImpressora p;
-    p.texto = texto;
     const QString maiusculo = t.toUpper();
     if (maiusculo.startsWith(QLatin1String("GENERIC"))) {
         QString fragmento = t.mid(7);

@@ -22,7 +22,6 @@ struct PortaImpressora {
     enum class Tipo { SpoolRaw, SpoolTexto, Tcp, Dispositivo, FilaCups };
 
     Tipo tipo = Tipo::FilaCups;
-    QString texto;        // the port as written
     QString alvo;         // printer-name fragment, CUPS queue, device path or TCP host
     quint16 portaTcp = 0;
 
