@@ -235,8 +235,7 @@ bool TParametrosEtiquetaList::ImprimeLayoutZPL(db::Database &db, const EnvioDocu
         const auto valor = valorParaBind(parametro);
         if (!valor)
             throw Erro(QStringLiteral("Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
-                           .arg(nome, db::textoDoValor(parametro.valor))
-                           .arg(parametro.tipoDados));
+                           .arg(nome, db::textoDoValor(parametro.valor), QString::number(parametro.tipoDados)));
         dados.bind(nome, *valor);
     }
 

@@ -170,8 +170,8 @@ TEST_F(ImprimeLayout, UndeclaredParameterStopsBeforeAnythingRuns)
     EXPECT_EQ(erro(lista, 909),
               "Parâmetro (Peso) informado no SQL do Layout de Etiqueta (909) não previsto na Rotina de Impressão");
     EXPECT_EQ(usos(-909), 0);
-    lista.Add(QStringLiteral("PESO"), QStringLiteral("doze"), tdNumero);
-    EXPECT_EQ(erro(lista, 909), "Atenção Problemas no parâmetro Peso com valor doze e tipo de dados 6");
+    lista.Add(QStringLiteral("PESO"), QStringLiteral("doze %1"), tdNumero);
+    EXPECT_EQ(erro(lista, 909), "Atenção Problemas no parâmetro Peso com valor doze %1 e tipo de dados 6");
     EXPECT_EQ(usos(-909), 0);
 }
 
