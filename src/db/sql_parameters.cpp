@@ -86,10 +86,12 @@ SqlParametrizado traduzParametros(const QString &sql)
             int j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            const QString written = sql.mid(i + 1, j - i - 1);
+            const QString name = written.toUpper();
             int index = out.nomes.indexOf(name);
             if (index < 0) {
                 out.nomes.append(name);
+                out.escritos.append(written);
                 index = out.nomes.size() - 1;
             }
             out.sql += QLatin1Char('$') + QString::number(index + 1);

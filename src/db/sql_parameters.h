@@ -9,6 +9,7 @@ namespace kavro::db {
 struct SqlParametrizado {
     QString sql;        // the text with every parameter replaced by $n
     QStringList nomes;  // nomes[n - 1] is the name of $n, upper case; a repeated name keeps its $n
+    QStringList escritos; // escritos[n - 1]: the same name as first written in the text
 };
 
 // Finds ":name" parameters (letters, digits, underscore; names compare without case) outside

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <cmath>
 
 namespace kavro::db {
 
@@ -115,6 +116,13 @@ bool ehNumero(const QVariant &valor)
 
 QString textoDoNumero(double valor)
 {
+    // Plain digits as the module always wrote numbers (a box number 1000000 is never "1e+06"),
+    // with the exponent form only for magnitudes no label or key ever holds.
+    if (valor == 0)
+        return QStringLiteral("0");
+    const double absoluto = std::fabs(valor);
+    if (absoluto >= 1e-5 && absoluto < 1e15)
+        return QString::number(valor, 'f', QLocale::FloatingPointShortest);
     return QString::number(valor, 'g', QLocale::FloatingPointShortest);
 }
 

@@ -21,6 +21,15 @@ TEST_P(SqlParametersTest, TranslatesNamesOutsideLiteralsAndComments)
     const auto r = traduzParametros(QString::fromUtf8(c.sql));
     EXPECT_EQ(r.sql.toStdString(), c.esperado);
     EXPECT_EQ(r.nomes, c.nomes);
+    ASSERT_EQ(r.escritos.size(), r.nomes.size());
+    for (int i = 0; i < r.nomes.size(); ++i)
+        EXPECT_EQ(r.escritos[i].toUpper(), r.nomes[i]);
+}
+
+TEST(SqlParameters, KeepsTheFirstSpellingOfEachName)
+{
+    const auto r = traduzParametros(QStringLiteral("WHERE a = :Numero_Caixa OR b = :NUMERO_CAIXA OR c = :peso"));
+    EXPECT_EQ(r.escritos, QStringList({QStringLiteral("Numero_Caixa"), QStringLiteral("peso")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,86 @@
+-- Demo label layouts: a box label (203, 300 and 600 dpi), a piece label that prints one
+-- label per piece (203 dpi only) and an export label with a product name in another script,
+-- and the stored graphics the box label uses.
+
+INSERT INTO kavro_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql,
+                                  layout_etiqueta, layout_etiqueta_300dpi, layout_etiqueta_600dpi)
+VALUES
+  (100, 'Etiqueta de caixa', 1, 1, $zpl$SELECT e.nome_fantasia AS EMPRESA_NOME, e.sif AS SIF,
+       :CODIGO_PRODUTO AS CODIGO_PRODUTO, :NUMERO_CAIXA AS NUMERO_CAIXA,
+       to_char(:NUMERO_LOTE::numeric, 'FM999999990') AS NUMERO_LOTE,
+       to_char(:PESO_LIQUIDO::numeric, 'FM999990.000') AS PESO_LIQUIDO,
+       to_char(:DATA_PRODUCAO::timestamp, 'DD/MM/YYYY') AS DATA_PRODUCAO,
+       to_char(:DATA_VALIDADE::timestamp, 'DD/MM/YYYY') AS DATA_VALIDADE,
+       '0117891234000012' || '3102' || lpad(round(:PESO_LIQUIDO::numeric * 100)::text, 6, '0')
+         || '13' || to_char(:DATA_PRODUCAO::timestamp, 'YYMMDD') AS CODIGO_BARRAS
+  FROM kavro_fis.empresa e
+ WHERE e.codigo_empresa = :EMPRESA$zpl$,
+   $zpl$^XA
+^CI28
+^PW812
+^LL609
+^FO20,20^XGR:LOGO.GRF,1,1^FS
+^FO120,25^A0N,40,40^FD<<EMPRESA_NOME>>^FS
+^FO120,75^A0N,25,25^FDSIF <<SIF>>^FS
+^FO20,140^A0N,30,30^FDProduto: <<CODIGO_PRODUTO>>^FS
+^FO20,185^A0N,30,30^FDCaixa: <<NUMERO_CAIXA>>   Lote: <<NUMERO_LOTE>>^FS
+^FO20,230^A0N,50,50^FDPeso liquido: <<PESO_LIQUIDO>> kg^FS
+^FO20,300^A0N,28,28^FDProducao: <<DATA_PRODUCAO>>   Validade: <<DATA_VALIDADE>>^FS
+^FO40,360^BY2^BCN,120,Y,N,N^FD>;>8<<CODIGO_BARRAS>>^FS
+^XZ$zpl$,
+   $zpl$^XA
+^CI28
+^PW1218
+^LL914
+^FO30,30^XGR:LOGO.GRF,2,2^FS
+^FO180,38^A0N,60,60^FD<<EMPRESA_NOME>>^FS
+^FO180,112^A0N,38,38^FDSIF <<SIF>>^FS
+^FO30,210^A0N,45,45^FDProduto: <<CODIGO_PRODUTO>>^FS
+^FO30,278^A0N,45,45^FDCaixa: <<NUMERO_CAIXA>>   Lote: <<NUMERO_LOTE>>^FS
+^FO30,345^A0N,75,75^FDPeso liquido: <<PESO_LIQUIDO>> kg^FS
+^FO30,450^A0N,42,42^FDProducao: <<DATA_PRODUCAO>>   Validade: <<DATA_VALIDADE>>^FS
+^FO60,540^BY3^BCN,180,Y,N,N^FD>;>8<<CODIGO_BARRAS>>^FS
+^XZ$zpl$,
+   $zpl$^XA
+^CI28
+^PW2436
+^LL1827
+^FO60,60^XGR:LOGO.GRF,3,3^FS
+^FO360,75^A0N,120,120^FD<<EMPRESA_NOME>>^FS
+^FO360,225^A0N,75,75^FDSIF <<SIF>>^FS
+^FO60,420^A0N,90,90^FDProduto: <<CODIGO_PRODUTO>>^FS
+^FO60,555^A0N,90,90^FDCaixa: <<NUMERO_CAIXA>>   Lote: <<NUMERO_LOTE>>^FS
+^FO60,690^A0N,150,150^FDPeso liquido: <<PESO_LIQUIDO>> kg^FS
+^FO60,900^A0N,84,84^FDProducao: <<DATA_PRODUCAO>>   Validade: <<DATA_VALIDADE>>^FS
+^FO120,1080^BY6^BCN,360,Y,N,N^FD>;>8<<CODIGO_BARRAS>>^FS
+^XZ$zpl$),
+  (101, 'Etiqueta interna por peça', 1, 1, $zpl$SELECT :CODIGO_PRODUTO AS CODIGO_PRODUTO, :NUMERO_CAIXA AS NUMERO_CAIXA,
+       lpad(s.n::text, 2, '0') AS PECA, lpad(:QUANTIDADE::integer::text, 2, '0') AS TOTAL
+  FROM generate_series(1, :QUANTIDADE::integer) AS s(n)
+ ORDER BY s.n$zpl$, $zpl$^XA
+^CI28
+^PW406
+^LL203
+^FO15,15^A0N,28,28^FD<<CODIGO_PRODUTO>> - peca <<PECA>>/<<TOTAL>>^FS
+^FO15,55^A0N,24,24^FDCaixa <<NUMERO_CAIXA>>^FS
+^FO15,95^BY2^BCN,70,Y,N,N^FD<<NUMERO_CAIXA>><<PECA>>^FS
+^XZ$zpl$, NULL, NULL),
+  (102, 'Etiqueta de exportação', 1, 1, $zpl$SELECT :CODIGO_PRODUTO AS CODIGO_PRODUTO, :NUMERO_CAIXA AS NUMERO_CAIXA,
+       to_char(:PESO_LIQUIDO::numeric, 'FM999990.000') AS PESO_LIQUIDO,
+       'B751BB512A73898020002D0020004300610072006E006500200073007500ED006E006100200063006F006E00670065006C00610064006100' AS NOME_EXPORTACAO$zpl$, $zpl$^XA
+^CI28
+^PW812
+^LL406
+^FO20,20^A0N,35,35^FD<<CODIGO_PRODUTO>>^FS
+^FO20,70^A@N,40,40,E:SIMSUN.TTF^FD<<UNICODE NOME_EXPORTACAO>>^FS
+^FO20,130^A0N,30,30^FDNet weight: <<PESO_LIQUIDO>> kg^FS
+^FO20,180^A0N,30,30^FDBox <<NUMERO_CAIXA>>^FS
+^XZ$zpl$, NULL, NULL);
+
+INSERT INTO kavro_pcp.pacote_grf (id_pacote_grf, descricao) VALUES
+  (1, 'Logotipo da empresa'),
+  (2, 'Carimbo SIF');
+INSERT INTO kavro_pcp.arquivos_grf (id_arquivos_grf, id_pacote_grf, nome_arquivo, arquivo) VALUES
+  (1, 1, 'LOGO.GRF', $zpl$~DGR:LOGO.GRF,00128,004,FFFFFFFFFFFFFFFFF0000003F8000003DC000003CE000003C7000003C3800003C1C00003C0E00003C0700003C0380003C01C0003C00E0003C0070003C0038003C001C003C000E003C0007003C0003803C0001C03C0000E03C0000703C0000383C00001C3C00000E3C0000073C000003BC000001FC000000FFFFFFFFFFFFFFFFF$zpl$),
+  (2, 2, 'SIF.GRF', $zpl$~DGR:SIF.GRF,00032,002,0000008007F00FF81C1C380E30063006700730063006380E1C1C0FF807F00080$zpl$);
+INSERT INTO kavro_ven.layout_exp_grf (id_layout_exp, id_pacote_grf) VALUES (100, 1), (100, 2);
