@@ -167,7 +167,11 @@ void TF_DetailGrid5::ligaCampo(QLineEdit *edit, const QString &campo, std::funct
     campos_.insert(edit, CampoLigado{campo, std::move(aoSair)});
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
         Guarda([&] {
+            // Left after a change: the text goes to the field and the exit handler runs.
+            if (!edit->isModified())
+                return;
             escreveCampo(edit);
+            edit->setModified(false);
             const CampoLigado &ligado = campos_[edit];
             if (!ligado.suspenso && ligado.aoSair)
                 ligado.aoSair();
@@ -216,6 +220,7 @@ void TF_DetailGrid5::ExecutaOnExit()
             edit->setFocus();
     });
     escreveCampo(edit);
+    edit->setModified(false);
     edit->clearFocus(); // the edit's own exit is suspended: the handler runs once, here
     if (ligado.aoSair)
         ligado.aoSair();

@@ -128,6 +128,7 @@ bool TF_PesquisaGlobal5::executa(const QString &SQL, int DefaultField, int Defau
     query_->setSqlLinhas(montaSqlPesquisa(SQL, OrderField));
     query_->setValoresParametros(params);
     reabre();
+    campos_ = query_->campos();
     buscaPorPalavra_ = buscaPorPalavra;
     B_Localiza->setVisible(buscaPorPalavra);
     Panel1->setVisible(buscaPorPalavra);
@@ -189,15 +190,16 @@ void TF_PesquisaGlobal5::trataEnter(QWidget *focado)
 
 void TF_PesquisaGlobal5::Localiza()
 {
-    const int c = query_->indiceCampo(ComboBox1->currentText());
-    if (c < 0)
+    const auto campo = std::find_if(campos_.cbegin(), campos_.cend(), [this](const db::Campo &c) {
+        return c.nome == ComboBox1->currentText();
+    });
+    if (campo == campos_.cend())
         return; // only the listed columns are searched
-    const db::Campo campo = query_->campos()[c];
     const CaixaPesquisa caixa = RadioMaiuscula->isChecked() ? CaixaPesquisa::Maiusculas
         : RadioMinuscula->isChecked()                        ? CaixaPesquisa::Minusculas
                                                              : CaixaPesquisa::Identico;
     QVariant valor;
-    query_->setSqlLinhas(defineCondicaoPesquisa(query_->sqlLinhas(), campo, ComboBox2->currentText(), caixa,
+    query_->setSqlLinhas(defineCondicaoPesquisa(query_->sqlLinhas(), *campo, ComboBox2->currentText(), caixa,
                                                 Word_Search->text(), valor));
     query_->bind(QStringLiteral("PESQUISA"), valor);
     reabre();
@@ -207,9 +209,9 @@ void TF_PesquisaGlobal5::Localiza()
 
 void TF_PesquisaGlobal5::OrdenaPor(int coluna)
 {
-    if (coluna < 0 || coluna >= query_->campos().size())
+    if (coluna < 0 || coluna >= campos_.size())
         return;
-    query_->setSqlLinhas(defineOrdemPesquisa(query_->sqlLinhas(), query_->campos()[coluna].nome));
+    query_->setSqlLinhas(defineOrdemPesquisa(query_->sqlLinhas(), campos_[coluna].nome));
     reabre();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/c_form5.h"
 #include "common/pesquisa_sql.h"
+#include "db/dataset.h"
 
 #include <QPointer>
 #include <memory>
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<db::Dataset> query_;
     std::unique_ptr<db::DatasetModel> modelo_;
     bool buscaPorPalavra_ = false;
+    QVector<db::Campo> campos_; // the statement's fields, also while a failed search left it closed
 };
 
 extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

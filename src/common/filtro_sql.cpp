@@ -127,9 +127,9 @@ FiltroMontado montaFiltroSql(const QStringList &linhasSql, const QVector<Criteri
             operador = QStringLiteral("IS NULL");
         } else if (op == QLatin1String("ENTRE")) {
             operador = QStringLiteral("BETWEEN");
-            const QVariant de = valorTipado(*campo, c.valor1);
-            const QVariant ate = valorTipado(*campo, c.valor2);
-            expressao = novoParametro(de) + QStringLiteral(" AND ") + novoParametro(ate);
+            const QString de = novoParametro(valorTipado(*campo, c.valor1));
+            const QString ate = novoParametro(valorTipado(*campo, c.valor2));
+            expressao = de + QStringLiteral(" AND ") + ate;
         } else if (op == QLatin1String("DENTRO")) {
             operador = QStringLiteral("IN");
             QStringList elementos;
