@@ -79,6 +79,12 @@ void TF_EntryGrid5::closeEvent(QCloseEvent *event)
         Q_Criterio_Filtro2.clear();
 }
 
+void TF_EntryGrid5::ligaGrid(QTableView *grade)
+{
+    Grid = grade;
+    ligaGradeAoDataset(grade, dsMainTable_.get());
+}
+
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
     const EstadoBotoes estado = estadoBotoes(direitos_, mainTable_->isOpen() && !mainTable_->isEmpty());

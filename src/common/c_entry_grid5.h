@@ -33,8 +33,9 @@ public:
     // The filter criteria kept between filter sessions.
     QVector<Criterio> Q_Criterio_Filtro2;
     QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
-    // The grid the listing prints; set by the derived screen.
+    // The grid over MainTable that the listing prints; set by the derived screen with ligaGrid.
     QTableView *Grid = nullptr;
+    void ligaGrid(QTableView *grade);
 
     QPushButton *B_Novo, *B_Altera, *B_Exclui, *B_Localiza, *B_Pesquisa_Principal, *B_Filtro, *B_Print, *B_Sair;
     QAction *Novo1, *Altera1, *Exclui1, *Filtro1, *Imprime1, *Sair1;

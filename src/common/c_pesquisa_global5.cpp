@@ -66,7 +66,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Database &db, QWidget *parent, Dialog
 
     DBGrid1 = new QTableView(Panel_Client());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(modelo_.get());
+    ligaGradeAoDataset(DBGrid1, modelo_.get());
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,10 +77,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Database &db, QWidget *parent, Dialog
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { accept(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { Guarda([&] { OrdenaPor(coluna); }); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
-        if (atual.isValid())
-            Guarda([&] { query_->setLinhaAtual(atual.row()); });
-    });
     query_->observa([this](const db::Dataset::Evento &e) {
         if (e.tipo == db::Dataset::Evento::Reaberto)
             ocultaRowid();
@@ -116,9 +112,7 @@ void TF_PesquisaGlobal5::ocultaRowid()
 
 void TF_PesquisaGlobal5::reabre()
 {
-    query_->open();
-    if (!query_->isEmpty())
-        DBGrid1->setCurrentIndex(modelo_->index(0, 0));
+    query_->open(); // the grid follows to the first row
 }
 
 bool TF_PesquisaGlobal5::executa(const QString &SQL, int DefaultField, int DefaultOperator, bool buscaPorPalavra,

@@ -22,7 +22,10 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
-    setStyleSheet(QStringLiteral("TF_Erro { background: white; border: 1px solid #7f9db9; }"));
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    setPalette(paleta);
     auto *icone = new QLabel(this);
     icone->setObjectName(QStringLiteral("Image2"));
     icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));

@@ -37,9 +37,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     modelo_->setFormato(QStringLiteral("data"), QStringLiteral("dd/mm/yyyy"));
     cxGrid1 = new QTableView(Panel_Client());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(modelo_.get());
+    ligaGradeAoDataset(cxGrid1, modelo_.get());
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
     layoutClient()->addWidget(cxGrid1, 1);
     lblTotal = new QLabel(Panel_Client());

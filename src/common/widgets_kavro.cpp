@@ -1,12 +1,18 @@
 #include "common/widgets_kavro.h"
 
+#include "common/guarda.h"
+#include "db/dataset.h"
+#include "db/dataset_model.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace kavro {
@@ -44,6 +50,33 @@ void OrganizaBotoes(QWidget *toolbar)
         (*it)->move(x, (*it)->y());
         x += (*it)->width();
     }
+}
+
+void ligaGradeAoDataset(QTableView *grade, db::DatasetModel *modelo)
+{
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    db::Dataset &dataset = modelo->dataset();
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
+                     [&dataset](const QModelIndex &atual) {
+                         if (atual.isValid() && atual.row() != dataset.linhaAtual())
+                             Guarda([&] { dataset.setLinhaAtual(atual.row()); });
+                     });
+    QPointer<QTableView> vista(grade);
+    const int observador = dataset.observa([vista, modelo, &dataset](const db::Dataset::Evento &e) {
+        if (!vista || (e.tipo != db::Dataset::Evento::LinhaAtualMudou && e.tipo != db::Dataset::Evento::Reaberto))
+            return;
+        QTableView *grade = vista;
+        const int linha = dataset.linhaAtual();
+        if (linha < 0 || grade->currentIndex().row() == linha)
+            return;
+        while (linha >= modelo->rowCount() && modelo->canFetchMore({}))
+            modelo->fetchMore({});
+        const int coluna = qMax(0, grade->currentIndex().column());
+        grade->setCurrentIndex(modelo->index(linha, coluna));
+    });
+    // The model never outlives its dataset: its end is the observer's end.
+    QObject::connect(modelo, &QObject::destroyed, [&dataset, observador] { dataset.paraDeObservar(observador); });
 }
 
 QPushButton *criaBotaoBarra(QWidget *toolbar, const QString &nome, const QString &texto, const QString &dica, int tag)

@@ -4,9 +4,18 @@
 
 class QAction;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace kavro {
+
+namespace db {
+class DatasetModel;
+}
+
+// Shows the model in the grid, and keeps the grid's current row and the dataset's current
+// row together (rows not yet handed to the grid are fetched when the dataset moves to them).
+void ligaGradeAoDataset(QTableView *grade, db::DatasetModel *modelo);
 
 // Read-only (single-line edits) or enabled (other edits, buttons, check and radio boxes, combo
 // boxes, date and spin edits, grids) = habilita, for every control inside container; panels

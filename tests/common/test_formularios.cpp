@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -83,9 +84,8 @@ public:
              QStringLiteral("UPDATE kavro.teste_produto SET descricao = :DESCRICAO, peso = :PESO WHERE codigo = :OLD_CODIGO"),
              QStringLiteral("DELETE FROM kavro.teste_produto WHERE codigo = :OLD_CODIGO")});
         DS_MainTable().setFormato(QStringLiteral("peso"), QStringLiteral(",0.000"));
-        Grid = new QTableView(Panel_Client());
+        ligaGrid(new QTableView(Panel_Client()));
         Grid->setObjectName(QStringLiteral("DBGrid1"));
-        Grid->setModel(&DS_MainTable());
         layoutClient()->addWidget(Grid);
         resize(640, 360);
     }
@@ -427,6 +427,44 @@ TEST_F(Formularios, StandardMessageIsTrimmedAndBeepsWithoutItsSoundFile)
     quandoModal([&](QWidget *m) { filho<QPushButton>(m, "btnOk")->click(); });
     mensagem.exec();
     EXPECT_EQ(mensagem.somTocado, SomTocado::Bipe);
+}
+
+TEST_F(Formularios, GridFollowsTheDatasetAndEnterMovesAcrossColumns)
+{
+    F_TesteLista lista(db(), &dialogos);
+    lista.show();
+    QApplication::setActiveWindow(&lista);
+    QTableView *grade = lista.Grid;
+    grade->setCurrentIndex(grade->model()->index(2, 1));
+    EXPECT_EQ(lista.MainTable().linhaAtual(), 2);
+    lista.MainTable().setLinhaAtual(1);
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+    grade->setFocus();
+    for (int esperado : {2, 0, 1}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(grade, &enter);
+        EXPECT_EQ(grade->currentIndex().column(), esperado);
+    }
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+}
+
+TEST_F(Formularios, AListOfAHundredThousandRowsOpensAtOnce)
+{
+    TF_EntryGrid5 lista(db(), nullptr, &dialogos);
+    lista.MainTable().setSql(QStringLiteral("SELECT g codigo, 'PRODUTO ' || g descricao, g * 1.5 peso"
+                                            " FROM generate_series(1, 100000) g"));
+    lista.ligaGrid(new QTableView(lista.Panel_Client()));
+    lista.layoutClient()->addWidget(lista.Grid);
+    lista.resize(640, 400);
+    QElapsedTimer relogio;
+    relogio.start();
+    lista.show();
+    lista.Grid->grab(); // painted once
+    const qint64 ms = relogio.elapsed();
+    std::printf("list of 100000 rows shown in %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 3000);
+    lista.MainTable().setLinhaAtual(99999);
+    EXPECT_EQ(lista.Grid->currentIndex().row(), 99999) << "rows are fetched as the dataset moves";
 }
 
 TEST_F(Formularios, EnterMovesOnAndSmallFormsLookRight)
