@@ -12,6 +12,7 @@
 #include "common/u_erro.h"
 #include "common/u_mensagem_padrao.h"
 #include "common/u_processar_contabilizacao_inconsistencia.h"
+#include "common/widgets_kavro.h"
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 #include "db/query.h"
@@ -465,6 +466,48 @@ TEST_F(Formularios, AListOfAHundredThousandRowsOpensAtOnce)
     EXPECT_LT(ms, 3000);
     lista.MainTable().setLinhaAtual(99999);
     EXPECT_EQ(lista.Grid->currentIndex().row(), 99999) << "rows are fetched as the dataset moves";
+}
+
+TEST(RotinasDeTela, HabilitaControlesAndOrganizaBotoes)
+{
+    QWidget tela;
+    auto *edit = new QLineEdit(&tela);
+    auto *botao = new QPushButton(&tela);
+    auto *combo = new QComboBox(&tela);
+    auto *rotulo = new QLabel(&tela);
+    auto *painel = new QWidget(&tela);
+    auto *radio = new QRadioButton(painel);
+    auto *memo = new QPlainTextEdit(painel);
+    HabilitaControles(&tela, false);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_TRUE(edit->isEnabled()) << "a single-line edit only turns read-only";
+    for (QWidget *w : std::initializer_list<QWidget *>{botao, combo, radio, memo})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_TRUE(rotulo->isEnabled());
+    EXPECT_TRUE(painel->isEnabled());
+    HabilitaControles(&tela, true);
+    EXPECT_FALSE(edit->isReadOnly());
+    EXPECT_TRUE(radio->isEnabled());
+
+    QWidget barra;
+    struct Botao {
+        QVariant tag;
+        int largura;
+        bool oculto;
+        int x;
+    };
+    const Botao botoes[] = {{2, 50, false, 130}, {0, 60, false, 0}, {1, 70, false, 60}, {3, 40, true, 500}, {9, 30, false, 700}};
+    QList<QWidget *> criados;
+    for (const Botao &b : botoes) {
+        auto *w = new QPushButton(&barra);
+        w->setProperty("Tag", b.tag);
+        w->setGeometry(b.x == 0 ? 999 : b.x, 0, b.largura, 20);
+        w->setHidden(b.oculto);
+        criados << w;
+    }
+    OrganizaBotoes(&barra);
+    for (int i = 0; i < criados.size(); ++i)
+        EXPECT_EQ(criados[i]->x(), botoes[i].x) << i;
 }
 
 TEST_F(Formularios, EnterMovesOnAndSmallFormsLookRight)

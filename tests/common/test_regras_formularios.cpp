@@ -7,6 +7,7 @@
 #include "common/guarda.h"
 #include "common/pesquisa_sql.h"
 #include "common/traducao_erro.h"
+#include "db/dataset.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "support/banco_teste.h"
@@ -181,6 +182,54 @@ TEST_F(RegrasBanco, RightsComeFromTheSession)
     EXPECT_FALSE(d.NO_Update);
     EXPECT_TRUE(d.NO_Delete);
     db::Query(db(), QStringLiteral("SELECT kavro.pkg_kavro__set_direitos(0, 0, 0)")).exec();
+}
+
+TEST_F(RegrasBanco, FilterThatCannotBeBuiltOrTestedLeavesTheDatasetAlone)
+{
+    db::Dataset ds(db());
+    ds.setSql(QStringLiteral("SELECT codigo_empresa, razao_social, localtimestamp(0) data FROM kavro_fis.empresa\n"
+                             "/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY 1"));
+    ds.open();
+    const QString antes = ds.sql();
+    test::DialogosRoteirizados dialogos;
+    EXPECT_FALSE(aplicaFiltro(ds, {criterio("DATA", "ENTRE", "01/02/2024", "31/02/2024")}, dialogos));
+    EXPECT_FALSE(aplicaFiltro(ds, {criterio("CODIGO_EMPRESA", "IGUAL", "um")}, dialogos));
+    EXPECT_EQ(dialogos.mostrados(), (QStringList{QStringLiteral("error: Data Inválida!\nFormato válido : DD/MM/AAAA"),
+                                                QStringLiteral("error: Erro no Critério de Seleção!")}));
+    EXPECT_EQ(ds.sql(), antes);
+    EXPECT_TRUE(ds.isOpen());
+    EXPECT_FALSE(db().emTransacao());
+    // No criteria: the list reloads unfiltered, the order kept.
+    EXPECT_TRUE(aplicaFiltro(ds, {criterio("RAZAO_SOCIAL", "CONTENDO", "%")}, dialogos));
+    EXPECT_TRUE(aplicaFiltro(ds, {}, dialogos));
+    EXPECT_FALSE(ds.sql().contains(QStringLiteral("KFILTRO")));
+    EXPECT_TRUE(ds.sql().endsWith(QStringLiteral("ORDER BY 1")));
+    EXPECT_EQ(ds.rowCount(), 1);
+}
+
+TEST_F(RegrasBanco, FailedDeleteCancelsTheCachedUpdates)
+{
+    admin().executa(QStringLiteral("CREATE TABLE kavro.teste_pai (id integer PRIMARY KEY)"));
+    admin().executa(QStringLiteral("CREATE TABLE kavro.teste_filho (pai integer REFERENCES kavro.teste_pai)"));
+    admin().executa(QStringLiteral("GRANT ALL ON kavro.teste_pai, kavro.teste_filho TO kavro_user"));
+    admin().executa(QStringLiteral("INSERT INTO kavro.teste_pai VALUES (1), (2)"));
+    admin().executa(QStringLiteral("INSERT INTO kavro.teste_filho VALUES (1)"));
+    db::Dataset ds(db());
+    ds.setSql(QStringLiteral("SELECT id FROM kavro.teste_pai ORDER BY id"));
+    ds.setSqlAtualizacao({{}, {}, QStringLiteral("DELETE FROM kavro.teste_pai WHERE id = :OLD_ID")});
+    ds.open();
+    test::DialogosRoteirizados dialogos;
+    int commits = 0;
+    EXPECT_THROW(ExcluiRegistro(ds, false, {}, dialogos, [&](bool) { ++commits; }), db::DbError);
+    EXPECT_EQ(ds.rowCount(), 2) << "the row is back";
+    EXPECT_FALSE(ds.temAtualizacoesPendentes());
+    EXPECT_FALSE(ExcluiRegistro(ds, false, Direitos{false, false, true}, dialogos, {})) << "no delete right";
+    ds.setLinhaAtual(1);
+    dialogos.responde(Resposta::Sim);
+    EXPECT_TRUE(ExcluiRegistro(ds, true, {}, dialogos, [&](bool exclusao) { commits += exclusao ? 1 : 100; }));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(dialogos.mostrados(), QStringList{QStringLiteral("confirm: Deseja excluir registro?")});
+    EXPECT_EQ(db::Query(admin(), QStringLiteral("SELECT count(*) FROM kavro.teste_pai")).exec().scalar().toInt(), 1);
 }
 
 TEST_F(RegrasBanco, TranslationFallsBackToTheOriginalText)
