@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace kavro {
@@ -77,6 +78,15 @@ void TF_EntryGrid5::closeEvent(QCloseEvent *event)
     TF_Global_Form5::closeEvent(event);
     if (event->isAccepted())
         Q_Criterio_Filtro2.clear();
+}
+
+void TF_EntryGrid5::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    TF_Global_Form5::keyPressEvent(event);
 }
 
 void TF_EntryGrid5::ligaGrid(QTableView *grade)

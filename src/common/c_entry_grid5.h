@@ -58,6 +58,8 @@ protected:
     void FormShow() override;
     bool mantemEnter(QWidget *) const override { return false; }
     void closeEvent(QCloseEvent *event) override;
+    // Esc does not close a list screen ("&Sair" is Alt+F4).
+    void keyPressEvent(QKeyEvent *event) override;
 
     db::Database &db_;
 

@@ -139,8 +139,6 @@ bool TF_PesquisaGlobal5::executa(const QString &SQL, int DefaultField, int Defau
             if (colunaOculta(ComboBox1->itemText(i)))
                 ComboBox1->removeItem(i);
         ComboBox1->setCurrentIndex(qMax(0, ComboBox1->findText(escolhido)));
-        if (colunaOculta(escolhido))
-            ComboBox1->setEditText(escolhido);
         ComboBox2->setCurrentIndex(qBound(0, DefaultOperator - 1, ComboBox2->count() - 1));
     }
     return exec() == QDialog::Accepted;

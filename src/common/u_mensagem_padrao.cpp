@@ -18,7 +18,7 @@
 
 namespace kavro {
 
-SomTocado tocaSomErro()
+SomTocado tocaSomErro(QObject *dono)
 {
     const QString arquivo = arquivoSom(QStringLiteral("Erro"));
     if (!QFile::exists(arquivo)) {
@@ -26,13 +26,12 @@ SomTocado tocaSomErro()
         return SomTocado::Bipe;
     }
 #ifdef KAVRO_COM_MULTIMEDIA
-    static QSoundEffect *efeito = nullptr;
-    if (!efeito)
-        efeito = new QSoundEffect(qApp);
+    auto *efeito = new QSoundEffect(dono);
     efeito->setSource(QUrl::fromLocalFile(arquivo));
     efeito->play();
     return SomTocado::Arquivo;
 #else
+    Q_UNUSED(dono);
     QApplication::beep();
     return SomTocado::Bipe;
 #endif
@@ -98,7 +97,7 @@ void TF_MensagemPadrao::showEvent(QShowEvent *event)
     somTocado = SomTocado::Nenhum;
     if (DisparaSomErro) {
         try {
-            somTocado = tocaSomErro();
+            somTocado = tocaSomErro(this);
         } catch (...) {
         }
     }

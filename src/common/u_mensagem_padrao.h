@@ -9,8 +9,9 @@ class QPushButton;
 namespace kavro {
 
 enum class SomTocado { Nenhum, Arquivo, Bipe };
-// Plays the error sound file when it exists, else the system's beep; errors are ignored.
-SomTocado tocaSomErro();
+// Plays the error sound file when it exists, else the system's beep; errors are ignored. The
+// sound lives as long as dono.
+SomTocado tocaSomErro(QObject *dono);
 
 // The large red message of the shop floor.
 class TF_MensagemPadrao : public QDialog {

@@ -86,6 +86,7 @@ QPushButton *criaBotaoBarra(QWidget *toolbar, const QString &nome, const QString
     b->setToolTip(dica);
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false); // Enter belongs to the fields, never to a tool-bar button
     b->setProperty("Tag", tag);
     QFont fonte(QStringLiteral("MS Sans Serif"), 8, QFont::Bold);
     b->setFont(fonte);

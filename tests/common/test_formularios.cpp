@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -428,6 +429,16 @@ TEST_F(Formularios, StandardMessageIsTrimmedAndBeepsWithoutItsSoundFile)
     quandoModal([&](QWidget *m) { filho<QPushButton>(m, "btnOk")->click(); });
     mensagem.exec();
     EXPECT_EQ(mensagem.somTocado, SomTocado::Bipe);
+
+    // The sound file of the setting's default place, when it is there.
+    QDir(dados.path()).mkpath(QStringLiteral("kavro-pcp"));
+    QFile wav(dados.filePath(QStringLiteral("kavro-pcp/Erro.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write(QByteArray::fromHex("524946462400000057415645666d74201000000001000100401f0000803e000002001000646174610000000000"));
+    wav.close();
+    quandoModal([&](QWidget *m) { filho<QPushButton>(m, "btnOk")->click(); });
+    mensagem.exec();
+    EXPECT_EQ(mensagem.somTocado, SomTocado::Arquivo);
 }
 
 TEST_F(Formularios, GridFollowsTheDatasetAndEnterMovesAcrossColumns)
