@@ -244,6 +244,7 @@ TEST_F(Formularios, WithoutRightsTheButtonsAreOffAndTheEditorIsReadOnly)
     quandoModal([&](QWidget *m) {
         aberto = true;
         EXPECT_FALSE(filho<QPushButton>(m, "B_Grava")->isEnabled());
+        fotografa(m, QStringLiteral("F_TesteDetalhe_SomenteLeitura"));
         EXPECT_FALSE(filho<QPushButton>(m, "B_Novo")->isEnabled());
         EXPECT_TRUE(filho<QPushButton>(m, "B_Sair")->isEnabled());
         digita(filho<QLineEdit>(m, "edtDescricao"), QStringLiteral("X"));
@@ -537,6 +538,15 @@ TEST_F(Formularios, EnterMovesOnAndSmallFormsLookRight)
     single.show();
     fotografa(&single, QStringLiteral("F_Single_Form5"));
     EXPECT_EQ(single.windowTitle(), QStringLiteral("<Inserir um Título>"));
+    TFilter5 filtro(nullptr, &dialogos);
+    filtro.resize(300, 150);
+    filtro.show();
+    fotografa(&filtro, QStringLiteral("F_Filter5"));
+    TF_Pesquisa5 ferramenta(nullptr, &dialogos);
+    ferramenta.resize(300, 150);
+    ferramenta.show();
+    fotografa(&ferramenta, QStringLiteral("F_Pesquisa5"));
+    EXPECT_EQ(ferramenta.findChild<QAction *>(QStringLiteral("Localizar1"))->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(filho<QPushButton>(&single, "B_Sair")->toolTip(), QStringLiteral("Fechar a tela"));
 }
 
