@@ -6,6 +6,7 @@
 #include "db/dataset_model.h"
 #include "db/values.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QAbstractItemView>
 #include <QAction>
@@ -51,25 +52,25 @@ QVariant valorDigitado(const db::Campo &campo, const QString &texto)
 TF_DetailGrid5::TF_DetailGrid5(QWidget *parent, Dialogs *dialogos) : TF_Global_Form5(parent, dialogos)
 {
     setObjectName(QStringLiteral("F_DetailGrid5"));
-    B_Novo = criaBotao(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QString(), 0);
-    B_Grava = criaBotao(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QString(), 1);
-    B_Sair = criaBotao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QString(), 2);
+    B_Novo = criaBotao(QStringLiteral("B_Novo"), QCoreApplication::translate("TF_DetailGrid5", "&Novo"), QString(), 0);
+    B_Grava = criaBotao(QStringLiteral("B_Grava"), QCoreApplication::translate("TF_DetailGrid5", "&Grava"), QString(), 1);
+    B_Sair = criaBotao(QStringLiteral("B_Sair"), QCoreApplication::translate("TF_DetailGrid5", "&Sair"), QString(), 2);
     aoClicar(B_Novo, [this] { B_NovoClick(); });
     aoClicar(B_Grava, [this] { B_GravaClick(); });
     aoClicar(B_Sair, [this] { B_SairClick(); });
-    Novo1 = criaItemMenu(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
-    Grava1 = criaItemMenu(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S), B_Grava);
-    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
+    Novo1 = criaItemMenu(QStringLiteral("Novo1"), QCoreApplication::translate("TF_DetailGrid5", "&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Grava1 = criaItemMenu(QStringLiteral("Grava1"), QCoreApplication::translate("TF_DetailGrid5", "&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S), B_Grava);
+    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QCoreApplication::translate("TF_DetailGrid5", "&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = PopupMenu2->addAction(QStringLiteral("&Adiciona"));
+    Adiciona1 = PopupMenu2->addAction(QCoreApplication::translate("TF_DetailGrid5", "&Adiciona"));
     Adiciona1->setObjectName(QStringLiteral("Adiciona1"));
     Adiciona1->setShortcut(QKeySequence(Qt::Key_Insert));
-    Modifica1 = PopupMenu2->addAction(QStringLiteral("&Modifica"));
+    Modifica1 = PopupMenu2->addAction(QCoreApplication::translate("TF_DetailGrid5", "&Modifica"));
     Modifica1->setObjectName(QStringLiteral("Modifica1"));
     Modifica1->setShortcut(QKeySequence(Qt::Key_Return));
-    Exclui1 = PopupMenu2->addAction(QStringLiteral("&Exclui"));
+    Exclui1 = PopupMenu2->addAction(QCoreApplication::translate("TF_DetailGrid5", "&Exclui"));
     Exclui1->setObjectName(QStringLiteral("Exclui1"));
     Exclui1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     for (QAction *a : {Adiciona1, Modifica1, Exclui1})
@@ -126,7 +127,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Dataset &MTable, bool Pergunta, Resposta
     }
     Retorno = Resposta::Sim;
     if (Pergunta)
-        Retorno = dialogos().confirm(QStringLiteral("Deseja excluir registro?")) ? Resposta::Sim : Resposta::Nao;
+        Retorno = dialogos().confirm(QCoreApplication::translate("TF_DetailGrid5", "Deseja excluir registro?")) ? Resposta::Sim : Resposta::Nao;
     if (Retorno != Resposta::Sim)
         return;
     kavro::ExcluiRegistro(MTable, false, direitos, dialogos(), OnCommit);
@@ -251,7 +252,7 @@ bool TF_DetailGrid5::FormCloseQuery()
         ExecutaOnExit();
     if (!MainTable->temAtualizacoesPendentes() && !db::RegistroAlterado(MainTable))
         return true;
-    switch (dialogos().confirmYesNoCancel(QStringLiteral("Dados alterados. Deseja gravar o registro?"))) {
+    switch (dialogos().confirmYesNoCancel(QCoreApplication::translate("TF_DetailGrid5", "Dados alterados. Deseja gravar o registro?"))) {
     case Resposta::Sim:
         Grava();
         return true;

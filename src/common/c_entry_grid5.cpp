@@ -7,6 +7,7 @@
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QAction>
 #include <QApplication>
@@ -24,16 +25,16 @@ TF_EntryGrid5::TF_EntryGrid5(db::Database &db, QWidget *parent, Dialogs *dialogo
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     MarcaEntryGridCriado();
 
-    B_Novo = criaBotao(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"), 0);
-    B_Altera = criaBotao(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"), 1);
-    B_Exclui = criaBotao(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"), 2);
-    B_Localiza = criaBotao(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"), 3);
-    B_Pesquisa_Principal = criaBotao(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
-                                     QStringLiteral("Localiza um registro"), 4);
+    B_Novo = criaBotao(QStringLiteral("B_Novo"), QCoreApplication::translate("TF_EntryGrid5", "&Novo"), QCoreApplication::translate("TF_EntryGrid5", "Cria um novo registro"), 0);
+    B_Altera = criaBotao(QStringLiteral("B_Altera"), QCoreApplication::translate("TF_EntryGrid5", "&Altera"), QCoreApplication::translate("TF_EntryGrid5", "Altera o registro corrente"), 1);
+    B_Exclui = criaBotao(QStringLiteral("B_Exclui"), QCoreApplication::translate("TF_EntryGrid5", "&Exclui"), QCoreApplication::translate("TF_EntryGrid5", "Exclui o registro corrente"), 2);
+    B_Localiza = criaBotao(QStringLiteral("B_Localiza"), QCoreApplication::translate("TF_EntryGrid5", "&Localiza"), QCoreApplication::translate("TF_EntryGrid5", "Localiza um registro"), 3);
+    B_Pesquisa_Principal = criaBotao(QStringLiteral("B_Pesquisa_Principal"), QCoreApplication::translate("TF_EntryGrid5", "&Pesquisa"),
+                                     QCoreApplication::translate("TF_EntryGrid5", "Localiza um registro"), 4);
     B_Pesquisa_Principal->hide();
-    B_Filtro = criaBotao(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"), 5);
-    B_Print = criaBotao(QStringLiteral("B_Print"), QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"), 6);
-    B_Sair = criaBotao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), 7);
+    B_Filtro = criaBotao(QStringLiteral("B_Filtro"), QCoreApplication::translate("TF_EntryGrid5", "&Filtro"), QCoreApplication::translate("TF_EntryGrid5", "Filtra os dados"), 5);
+    B_Print = criaBotao(QStringLiteral("B_Print"), QCoreApplication::translate("TF_EntryGrid5", "&Imprime"), QCoreApplication::translate("TF_EntryGrid5", "Imprime relatório de conferência"), 6);
+    B_Sair = criaBotao(QStringLiteral("B_Sair"), QCoreApplication::translate("TF_EntryGrid5", "&Sair"), QCoreApplication::translate("TF_EntryGrid5", "Fechar a janela"), 7);
     OrganizaBotoes(ToolBar1());
 
     aoClicar(B_Novo, [this] { B_NovoClick(); });
@@ -44,12 +45,12 @@ TF_EntryGrid5::TF_EntryGrid5(db::Database &db, QWidget *parent, Dialogs *dialogo
     aoClicar(B_Print, [this] { B_PrintClick(); });
     aoClicar(B_Sair, [this] { close(); });
 
-    Novo1 = criaItemMenu(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
-    Altera1 = criaItemMenu(QStringLiteral("Altera1"), QStringLiteral("&Altera"), QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
-    Exclui1 = criaItemMenu(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
-    Filtro1 = criaItemMenu(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
-    Imprime1 = criaItemMenu(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
-    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
+    Novo1 = criaItemMenu(QStringLiteral("Novo1"), QCoreApplication::translate("TF_EntryGrid5", "&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Altera1 = criaItemMenu(QStringLiteral("Altera1"), QCoreApplication::translate("TF_EntryGrid5", "&Altera"), QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
+    Exclui1 = criaItemMenu(QStringLiteral("Exclui1"), QCoreApplication::translate("TF_EntryGrid5", "&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
+    Filtro1 = criaItemMenu(QStringLiteral("Filtro1"), QCoreApplication::translate("TF_EntryGrid5", "&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
+    Imprime1 = criaItemMenu(QStringLiteral("Imprime1"), QCoreApplication::translate("TF_EntryGrid5", "&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
+    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QCoreApplication::translate("TF_EntryGrid5", "&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
 
     mainTable_->observa([this](const db::Dataset::Evento &e) {
         if (e.tipo != db::Dataset::Evento::LinhaAlterada && e.tipo != db::Dataset::Evento::LinhaAtualMudou)

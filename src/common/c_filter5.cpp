@@ -1,5 +1,6 @@
 #include "common/c_filter5.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QGridLayout>
@@ -12,8 +13,8 @@ namespace kavro {
 TFilter5::TFilter5(QWidget *parent, Dialogs *dialogos) : TF_Global_Form5(parent, dialogos)
 {
     setObjectName(QStringLiteral("F_Filter5"));
-    SpeedButton2 = criaBotao(QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), QString(), 0);
-    SpeedButton1 = criaBotao(QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), QString(), 1);
+    SpeedButton2 = criaBotao(QStringLiteral("SpeedButton2"), QCoreApplication::translate("TFilter5", "&OK"), QString(), 0);
+    SpeedButton1 = criaBotao(QStringLiteral("SpeedButton1"), QCoreApplication::translate("TFilter5", "&Cancela"), QString(), 1);
     aoClicar(SpeedButton2, [this] { SpeedButton2Click(); });
     aoClicar(SpeedButton1, [this] { SpeedButton1Click(); });
 }
@@ -47,16 +48,16 @@ TCF_Login::TCF_Login(QWidget *parent, Dialogs *dialogos) : TFilter5(parent, dial
 {
     setObjectName(QStringLiteral("CF_Login"));
     auto *grade = new QGridLayout;
-    Label1 = new QLabel(QStringLiteral("Digite o nome e a Senha do Usuário"), Panel_Client());
+    Label1 = new QLabel(QCoreApplication::translate("TFilter5", "Digite o nome e a Senha do Usuário"), Panel_Client());
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont negrito = Label1->font();
     negrito.setBold(true);
     Label1->setFont(negrito);
-    Label2 = new QLabel(QStringLiteral("Usuário"), Panel_Client());
+    Label2 = new QLabel(QCoreApplication::translate("TFilter5", "Usuário"), Panel_Client());
     Label2->setObjectName(QStringLiteral("Label2"));
     Edit1 = new QLineEdit(Panel_Client());
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label3 = new QLabel(QStringLiteral("Senha"), Panel_Client());
+    Label3 = new QLabel(QCoreApplication::translate("TFilter5", "Senha"), Panel_Client());
     Label3->setObjectName(QStringLiteral("Label3"));
     Edit2 = new QLineEdit(Panel_Client());
     Edit2->setObjectName(QStringLiteral("Edit2"));

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QComboBox>
@@ -32,16 +33,16 @@ QComboBox *combo(const QString &nome, const QStringList &itens, const QString &a
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent, Dialogs *dialogos) : TF_Global_Form5(parent, dialogos)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
-    setWindowTitle(QStringLiteral("Filtro"));
-    B_OK = criaBotao(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), 0);
-    B_Cancela = criaBotao(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), 1);
+    setWindowTitle(QCoreApplication::translate("TF_FiltroGlobal2", "Filtro"));
+    B_OK = criaBotao(QStringLiteral("B_OK"), QCoreApplication::translate("TF_FiltroGlobal2", "&OK"), QString(), 0);
+    B_Cancela = criaBotao(QStringLiteral("B_Cancela"), QCoreApplication::translate("TF_FiltroGlobal2", "&Cancela"), QString(), 1);
     aoClicar(B_OK, [this] {
         leCriterios();
         accept();
     });
     aoClicar(B_Cancela, [this] { reject(); });
 
-    auto *titulo = new QLabel(QStringLiteral("Critério de Seleção"), Panel_Client());
+    auto *titulo = new QLabel(QCoreApplication::translate("TF_FiltroGlobal2", "Critério de Seleção"), Panel_Client());
     titulo->setObjectName(QStringLiteral("Label1"));
     QFont negrito = titulo->font();
     negrito.setBold(true);
@@ -50,8 +51,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent, Dialogs *dialogos) : TF_Glob
 
     DBCtrlGrid1 = new QTableWidget(0, 5, Panel_Client());
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    DBCtrlGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Campo"), QStringLiteral("Operador"),
-                                            QStringLiteral("Valor"), QString()});
+    DBCtrlGrid1->setHorizontalHeaderLabels({QString(), QCoreApplication::translate("TF_FiltroGlobal2", "Campo"), QCoreApplication::translate("TF_FiltroGlobal2", "Operador"),
+                                            QCoreApplication::translate("TF_FiltroGlobal2", "Valor"), QString()});
     DBCtrlGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     DBCtrlGrid1->horizontalHeader()->setSectionResizeMode(ColConector, QHeaderView::ResizeToContents);
     DBCtrlGrid1->verticalHeader()->hide();

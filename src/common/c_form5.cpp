@@ -4,6 +4,7 @@
 #include "common/qt_dialogs.h"
 #include "common/widgets_kavro.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,7 @@ QTableView *gradeDoFoco(QWidget *focado)
 TF_Global_Form5::TF_Global_Form5(QWidget *parent, Dialogs *dialogos) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(QCoreApplication::translate("TF_Global_Form5", "<Inserir um Título>"));
     setDialogos(dialogos);
 
     auto *layout = new QVBoxLayout(this);
@@ -186,17 +187,17 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent, Dialogs *dialogos) : TF_Global
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    B_Sair = criaBotao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 0);
+    B_Sair = criaBotao(QStringLiteral("B_Sair"), QCoreApplication::translate("TF_Single_Form5", "&Sair"), QCoreApplication::translate("TF_Single_Form5", "Fechar a tela"), 0);
     aoClicar(B_Sair, [this] { B_SairClick(); });
-    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
+    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QCoreApplication::translate("TF_Single_Form5", "&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
 }
 
 TF_Pesquisa5::TF_Pesquisa5(QWidget *parent, Dialogs *dialogos) : TF_Global_Form5(parent, dialogos)
 {
     setObjectName(QStringLiteral("F_Pesquisa5"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), [] {});
-    Localizar1 = criaItemMenu(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F9), [] {});
+    Sair1 = criaItemMenu(QStringLiteral("Sair1"), QCoreApplication::translate("TF_Pesquisa5", "&Sair"), QKeySequence(Qt::Key_Escape), [] {});
+    Localizar1 = criaItemMenu(QStringLiteral("Localizar1"), QCoreApplication::translate("TF_Pesquisa5", "&Localizar"), QKeySequence(Qt::Key_F9), [] {});
 }
 
 } // namespace kavro

@@ -5,6 +5,7 @@
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QAction>
 #include <QComboBox>
@@ -24,14 +25,14 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Database &db, QWidget *parent, Dialog
     : TF_Global_Form5(parent, dialogos), query_(std::make_unique<db::Dataset>(db))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(QCoreApplication::translate("TF_PesquisaGlobal5", "Pesquisa "));
     modelo_ = std::make_unique<db::DatasetModel>(*query_);
 
-    B_OK = criaBotao(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), 0);
-    B_Cancela = criaBotao(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), 1);
-    B_Localiza = criaBotao(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"), 2);
+    B_OK = criaBotao(QStringLiteral("B_OK"), QCoreApplication::translate("TF_PesquisaGlobal5", "&OK"), QString(), 0);
+    B_Cancela = criaBotao(QStringLiteral("B_Cancela"), QCoreApplication::translate("TF_PesquisaGlobal5", "&Cancela"), QString(), 1);
+    B_Localiza = criaBotao(QStringLiteral("B_Localiza"), QCoreApplication::translate("TF_PesquisaGlobal5", "&Localizar"), QCoreApplication::translate("TF_PesquisaGlobal5", "Localiza um registro"), 2);
     B_Localiza->setEnabled(false);
-    B_Tabela = criaBotao(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(), 3);
+    B_Tabela = criaBotao(QStringLiteral("B_Tabela"), QCoreApplication::translate("TF_PesquisaGlobal5", "&Tabela"), QString(), 3);
     B_Tabela->hide();
     aoClicar(B_OK, [this] { accept(); });
     aoClicar(B_Cancela, [this] { reject(); });
@@ -48,12 +49,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Database &db, QWidget *parent, Dialog
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(operadoresPesquisa());
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(QCoreApplication::translate("TF_PesquisaGlobal5", "&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(QCoreApplication::translate("TF_PesquisaGlobal5", "Mi&núsculas"), Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(QCoreApplication::translate("TF_PesquisaGlobal5", "&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     painel->addWidget(Word_Search, 0, 0, 1, 3);
     painel->addWidget(ComboBox1, 1, 0);
@@ -83,13 +84,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Database &db, QWidget *parent, Dialog
     });
     connect(Word_Search, &QLineEdit::textChanged, this, [this](const QString &texto) { B_Localiza->setEnabled(!texto.isEmpty()); });
 
-    Pesquisar1 = criaItemMenu(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3), [this] {
+    Pesquisar1 = criaItemMenu(QStringLiteral("Pesquisar1"), QCoreApplication::translate("TF_PesquisaGlobal5", "&Localizar"), QKeySequence(Qt::Key_F3), [this] {
         if (buscaPorPalavra_)
             Localiza();
     });
-    OK1 = criaItemMenu(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(), B_OK);
-    Cancela1 = criaItemMenu(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), B_Cancela);
-    Localizar1 = new QAction(QStringLiteral("Localizar"), Word_Search);
+    OK1 = criaItemMenu(QStringLiteral("OK1"), QCoreApplication::translate("TF_PesquisaGlobal5", "OK"), QKeySequence(), B_OK);
+    Cancela1 = criaItemMenu(QStringLiteral("Cancela1"), QCoreApplication::translate("TF_PesquisaGlobal5", "Cancela"), QKeySequence(Qt::Key_Escape), B_Cancela);
+    Localizar1 = new QAction(QCoreApplication::translate("TF_PesquisaGlobal5", "Localizar"), Word_Search);
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Word_Search->addAction(Localizar1);
     Word_Search->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 #include "db/values.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
 
@@ -14,7 +15,7 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(db::Database &db, QWidg
 {
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao5"));
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    B_SelecionarTudo = criaBotao(QStringLiteral("B_SelecionarTudo"), QStringLiteral("Selecionar &Tudo"), QString(), 4);
+    B_SelecionarTudo = criaBotao(QStringLiteral("B_SelecionarTudo"), QCoreApplication::translate("TF_PesquisaMultiplaSelecao5", "Selecionar &Tudo"), QString(), 4);
     B_SelecionarTudo->setFixedWidth(110);
     OrganizaBotoes(ToolBar1());
     aoClicar(B_SelecionarTudo, [this] { SelecionarTudo(); });

@@ -6,6 +6,8 @@
 #include "db/query.h"
 #include "db/transaction.h"
 
+#include <QCoreApplication>
+
 namespace kavro {
 
 Direitos leDireitos(db::Database &db)
@@ -49,7 +51,7 @@ bool ExcluiRegistro(db::Dataset &dataset, bool pergunta, const Direitos &direito
 {
     if (direitos.NO_Delete || !dataset.isOpen() || dataset.isEmpty())
         return false;
-    if (pergunta && !dialogs.confirm(QStringLiteral("Deseja excluir registro?")))
+    if (pergunta && !dialogs.confirm(QCoreApplication::translate("TF_DetailGrid5", "Deseja excluir registro?")))
         return false;
     db::Database &db = dataset.database();
     try {

@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -15,7 +16,10 @@ namespace {
 
 const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
 const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-const QString MensagemDataInvalida = QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA");
+QString mensagemDataInvalida()
+{
+    return QCoreApplication::translate("TF_FiltroGlobal2", "Data Inválida!\nFormato válido : DD/MM/AAAA");
+}
 
 // Index of the last line holding the marker; a marker on the first line counts as absent.
 int ultimaLinhaCom(const QStringList &linhas, const QString &marcador)
@@ -35,7 +39,7 @@ QVariant valorTipado(const db::Campo &campo, QString texto)
     if (campoData(campo)) {
         const QDate data = QDate::fromString(texto, QStringLiteral("d/M/yyyy"));
         if (!data.isValid())
-            throw Erro(MensagemDataInvalida);
+            throw Erro(mensagemDataInvalida());
         return campo.tipo == db::TipoCampo::Data ? QVariant(data) : QVariant(QDateTime(data, QTime(0, 0)));
     }
     if (campo.numerico() && texto.contains(QLatin1Char(',')) && !texto.contains(QLatin1Char('.')))
@@ -100,7 +104,7 @@ FiltroMontado montaFiltroSql(const QStringList &linhasSql, const QVector<Criteri
             return k.nome.compare(nomeCampo, Qt::CaseInsensitive) == 0;
         });
         if (campo == campos.cend() || !operadoresFiltro().contains(c.operador))
-            throw Erro(QStringLiteral("Erro no Critério de Seleção!"));
+            throw Erro(QCoreApplication::translate("TF_FiltroGlobal2", "Erro no Critério de Seleção!"));
         if (i == 0) {
             linhas << MarcadorWhere << QStringLiteral("WHERE ");
             f.temCriterios = true;
@@ -182,7 +186,7 @@ bool aplicaFiltro(db::Dataset &dataset, const QVector<Criterio> &criterios, Dial
     } catch (const db::DbError &) {
     }
     if (!valido) {
-        dialogs.error(QStringLiteral("Erro no Critério de Seleção!"));
+        dialogs.error(QCoreApplication::translate("TF_FiltroGlobal2", "Erro no Critério de Seleção!"));
         return false;
     }
     dataset.setSqlLinhas(f.sqlCompleto());

@@ -4,6 +4,7 @@
 #include "common/u_processar_contabilizacao_inconsistencia.h"
 #include "db/dataset.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -37,19 +38,19 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: navy; background: white; }"));
     Memo1->setGeometry(64, 16, 399, 140);
     Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1 = new QPushButton(QCoreApplication::translate("TF_Erro", "&OK"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setFlat(true);
     SpeedButton1->setStyleSheet(QStringLiteral("QPushButton { color: navy; font-weight: bold; border: 1px solid #c0c0c0; }"));
     SpeedButton1->setGeometry(383, 168, 80, 28);
     connect(SpeedButton1, &QPushButton::clicked, this, &QDialog::accept);
 
-    Copiarinformaestcnicas1 = new QAction(QStringLiteral("Copiar informações técnicas"), this);
+    Copiarinformaestcnicas1 = new QAction(QCoreApplication::translate("TF_Erro", "Copiar informações técnicas"), this);
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] {
         QApplication::clipboard()->setText(textoInformacoesTecnicas(Memo1->toPlainText(), sMensagemTecnica));
     });
-    Fechar1 = new QAction(QStringLiteral("Fechar"), this);
+    Fechar1 = new QAction(QCoreApplication::translate("TF_Erro", "Fechar"), this);
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
     Fechar1->setShortcutContext(Qt::WindowShortcut);

@@ -2,6 +2,7 @@
 
 #include "common/sons.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -40,7 +41,7 @@ SomTocado tocaSomErro(QObject *dono)
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(QCoreApplication::translate("TF_MensagemPadrao", "Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(710, 295);
     auto *layout = new QVBoxLayout(this);
@@ -59,12 +60,12 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent) : QDialog(parent)
     lblMsg->setPalette(paleta);
     interno->addWidget(lblMsg, 1);
     auto *botoes = new QHBoxLayout;
-    btnOk = new QPushButton(QStringLiteral("Ok"), pnlMsg);
+    btnOk = new QPushButton(QCoreApplication::translate("TF_MensagemPadrao", "Ok"), pnlMsg);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnSim = new QPushButton(QStringLiteral("&Sim"), pnlMsg);
+    btnSim = new QPushButton(QCoreApplication::translate("TF_MensagemPadrao", "&Sim"), pnlMsg);
     btnSim->setObjectName(QStringLiteral("btnSim"));
-    btnNao = new QPushButton(QStringLiteral("&Não"), pnlMsg);
+    btnNao = new QPushButton(QCoreApplication::translate("TF_MensagemPadrao", "&Não"), pnlMsg);
     btnNao->setObjectName(QStringLiteral("btnNao"));
     botoes->addStretch(1);
     for (QPushButton *b : {btnOk, btnSim, btnNao}) {

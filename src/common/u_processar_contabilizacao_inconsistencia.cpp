@@ -6,6 +6,7 @@
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,8 +20,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(parent, dialogos), consulta_(std::make_unique<db::Dataset>(db))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
-    B_Imprime = criaBotao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), 0);
+    setWindowTitle(QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis"));
+    B_Imprime = criaBotao(QStringLiteral("B_Imprime"), QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "&Imprime"), QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", "Imprimir o relatório"), 0);
     B_Sair->setProperty("Tag", 1);
     OrganizaBotoes(ToolBar1());
     aoClicar(B_Imprime, [this] { ImprimeRelatorio(); });
