@@ -18,9 +18,15 @@ class DatasetModel;
 } // namespace db
 class TF_FiltroGlobal2;
 
-// A list screen over MainTable (the derived screen gives its SQL and update statements) with
-// "&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime" and "&Sair", the user's
-// rights, and the criteria filter.
+// A list screen over MainTable with "&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro",
+// "&Imprime" and "&Sair", the user's rights, and the criteria filter. A derived screen:
+//
+//   - sets MainTable's statement (with the "/* Clausula WHERE */" and "/* Clausula ORDER BY */"
+//     marker lines where the filter goes) and its update statements (setSqlAtualizacao);
+//   - adds its grid with ligaGrid and its controls to layoutClient();
+//   - overrides B_NovoClick (calling this one first), B_AlteraClick and B_ExcluiClick, usually
+//     handing MainTable to its TF_DetailGrid5 editor;
+//   - connects any further handler with aoClicar / criaItemMenu, so it runs through Guarda.
 class TF_EntryGrid5 : public TF_Global_Form5 {
     Q_OBJECT
 public:

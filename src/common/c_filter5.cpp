@@ -35,15 +35,6 @@ void TFilter5::SpeedButton1Click()
 
 bool TFilter5::mantemEnter(QWidget *) const { return false; }
 
-void TFilter5::trataEnter(QWidget *)
-{
-    try {
-        focusNextChild();
-    } catch (...) {
-        // moving the focus may fail in a derived dialog's handler; Enter then does nothing
-    }
-}
-
 TCF_Login::TCF_Login(QWidget *parent, Dialogs *dialogos) : TFilter5(parent, dialogos)
 {
     setObjectName(QStringLiteral("CF_Login"));

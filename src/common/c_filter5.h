@@ -18,8 +18,8 @@ public:
 protected:
     virtual void SpeedButton2Click();
     virtual void SpeedButton1Click();
+    // Every control but a grid passes Enter on, memos too.
     bool mantemEnter(QWidget *focado) const override;
-    void trataEnter(QWidget *focado) override;
 };
 
 // The user-and-password layout of the login dialogs. The password keeps the case it is typed
