@@ -1,5 +1,7 @@
 #include "common/qt_dialogs.h"
 
+#include "common/u_mensagem_padrao.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,12 +72,7 @@ Resposta QtDialogs::confirmYesNoCancel(const QString &texto)
 
 void QtDialogs::mensagemPadrao(const QString &texto, int tamanhoFonte, bool disparaSomErro)
 {
-    if (disparaSomErro)
-        QApplication::beep();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Mensagem"), texto.trimmed(), QMessageBox::NoButton, pai(parent_));
-    box.setStyleSheet(QStringLiteral("QLabel { color: red; font: bold %1pt \"Verdana\"; }").arg(tamanhoFonte));
-    box.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
-    box.exec();
+    MensagemPadrao(texto, tamanhoFonte, disparaSomErro);
 }
 
 } // namespace kavro

@@ -40,6 +40,11 @@ int Result::affectedRows() const
     return result_ ? QByteArray(PQcmdTuples(result_.get())).toInt() : 0;
 }
 
+QString Result::commandStatus() const
+{
+    return result_ ? QString::fromLatin1(PQcmdStatus(result_.get())) : QString();
+}
+
 QVariant Result::value(int row, int column) const
 {
     PGresult *r = result_.get();

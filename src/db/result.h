@@ -26,6 +26,8 @@ public:
     bool isEmpty() const { return rowCount() == 0; }
     // Rows changed by an INSERT, UPDATE or DELETE.
     int affectedRows() const;
+    // The command tag ("UPDATE 1", "SELECT 3", ...).
+    QString commandStatus() const;
 
     QVariant value(int row, int column) const;
     // Throws DbError when the column does not exist.

@@ -70,7 +70,19 @@ TEST_F(ModuloBanco, HostBindsTheModuleAndOpensAScreen)
     });
     programacao(nullptr, true);
 
+    // The shared error and search dialogs live from the binding to LibExit.
+    auto dialogos = [] {
+        QStringList nomes;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("F_Erro") || w->objectName() == QLatin1String("F_PesquisaGlobal5"))
+                nomes << w->objectName();
+        nomes.sort();
+        return nomes;
+    };
+    EXPECT_EQ(dialogos(), (QStringList{QStringLiteral("F_Erro"), QStringLiteral("F_PesquisaGlobal5")}));
+
     libExit();
+    EXPECT_TRUE(dialogos().isEmpty());
     EXPECT_EQ(Query(*sessao, QStringLiteral("SELECT 1")).exec().scalar().toInt(), 1) << "the host's session stays open";
     dlclose(modulo);
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <memory>
 
+// Texts in test failures read as text.
+inline void PrintTo(const QString &texto, std::ostream *os) { *os << '"' << texto.toStdString() << '"'; }
+
 namespace kavro::test {
 
 // Connection keywords for a database of the tests' private cluster.
