@@ -1,7 +1,7 @@
 // The scale simulator feeding the scale probe, both run as the real programs, over loopback
 // TCP and over a pseudo-terminal.
 #include "db/query.h"
-#include "impressao_qt.h"
+#include "support/impressao_qt.h"
 #include "support/banco_teste.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "support/banco_teste.h"
 #include "support/dialogos_roteirizados.h"
 
-#include "impressao_qt.h"
+#include "support/impressao_qt.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

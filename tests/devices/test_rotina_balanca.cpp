@@ -1,7 +1,7 @@
 #include "devices/parametrizacao_periferico.h"
 #include "devices/rotina_balanca.h"
 
-#include "impressao_qt.h"
+#include "support/impressao_qt.h"
 
 #include <gtest/gtest.h>
 #include <QRandomGenerator>

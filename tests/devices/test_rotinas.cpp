@@ -3,7 +3,7 @@
 #include "devices/peso.h"
 #include "devices/rotinas.h"
 
-#include "impressao_qt.h"
+#include "support/impressao_qt.h"
 
 #include <gtest/gtest.h>
 #include <QRandomGenerator>

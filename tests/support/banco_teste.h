@@ -1,13 +1,11 @@
 #pragma once
 
 #include "db/database.h"
+#include "support/impressao_qt.h"
 
 #include <gtest/gtest.h>
 #include <QString>
 #include <memory>
-
-// Texts in test failures read as text.
-inline void PrintTo(const QString &texto, std::ostream *os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace kavro::test {
 
