@@ -3,6 +3,9 @@
 
 #include "common/c_filtro_global2.h"
 #include "common/erro.h"
+#include "common/grid.h"
+#include "common/listagem5.h"
+#include "common/preview.h"
 #include "common/u_kavro.h"
 #include "db/dataset.h"
 #include "db/dataset_model.h"
@@ -107,6 +110,22 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
     Altera1->setEnabled(B_Altera->isEnabled());
     Exclui1->setEnabled(B_Exclui->isEnabled());
     Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::ImprimeListagem()
+{
+    if (!Grid)
+        return;
+    TF_Listagem5 listagem([this] { return LogotipoEmpresa(db_); });
+    listagem.CriaRelatorio(Grid);
+    listagem.QRLabel1 = QCoreApplication::translate("TF_EntryGrid5", "Listagem ") + windowTitle();
+    TF_Preview preview(this);
+    preview.Execute(listagem);
+}
+
+void TF_EntryGrid5::ExportaGrid()
+{
+    kavro::ExportaGrid(Grid, dialogos());
 }
 
 void TF_EntryGrid5::B_NovoClick()

@@ -56,10 +56,10 @@ protected:
     virtual void B_LocalizaClick();
     virtual void B_FiltroClick();
     virtual void B_PrintClick() { ImprimeListagem(); }
-    // The printed listing of Grid; the report engine provides it.
-    virtual void ImprimeListagem() {}
-    // The grid's export to a spreadsheet; the export provides it.
-    virtual void ExportaGrid() {}
+    // The printed listing of Grid ("Listagem " and the caption), shown in the preview.
+    virtual void ImprimeListagem();
+    // Grid's visible columns and all its rows to a spreadsheet the user chooses.
+    virtual void ExportaGrid();
 
     void FormShow() override;
     bool mantemEnter(QWidget *) const override { return false; }

@@ -26,11 +26,16 @@ public:
     // Builds the columns from the grid: visible columns in visual order, widths taken from the
     // screen. Reads every row of the model (fetching the rest of a lazy model).
     void CriaRelatorio(QTableView *grid);
-    // The same from a model and the screen widths (pixels at 96 dpi) of its columns.
-    void CriaRelatorio(QAbstractItemModel *modelo, const QList<QPair<int, int>> &colunasELarguras);
+    // The same from a model and the screen widths (pixels at 96 dpi) of its columns. With
+    // colunaMemo, that model column's whole text is printed under each row, across the page.
+    void CriaRelatorio(QAbstractItemModel *modelo, const QList<QPair<int, int>> &colunasELarguras,
+                       int colunaMemo = -1);
+
+    // Label and value lines printed on every page above the column titles.
+    QList<QPair<QString, QString>> linhasCabecalho;
 
     const QList<Coluna> &colunas() const { return colunas_; }
-    int linhas() const { return linhas_.size(); }
+    int linhas() const { return int(linhas_.size()); }
 
     static constexpr double AlturaTitulos = 60;
     static constexpr double AlturaLinha = 46;
@@ -40,10 +45,18 @@ protected:
     void desenhaCorpo(QPainter &painter, int pagina, const QRectF &area) override;
 
 private:
-    int linhasPorPagina() const;
+    struct Linha {
+        QStringList celulas; // the text of each report column
+        QString memo;
+    };
+    double alturaLinha(const Linha &linha) const;
+    double topoLinhas() const;
+    // The first row of each page.
+    QList<int> inicioPaginas() const;
 
     QList<Coluna> colunas_;
-    QList<QStringList> linhas_; // the text of each row, per report column
+    QList<Linha> linhas_;
+    QList<int> inicios_; // inicioPaginas() as laid out by the last prepara()
 };
 
 } // namespace kavro

@@ -24,6 +24,7 @@ public:
     // Attaches the report without showing the window.
     void anexa(Relatorio &relatorio);
 
+    Relatorio *relatorio() const { return relatorio_; }
     int paginaAtual() const { return pagina_; }
     int totalPaginas() const { return paginas_; }
     // Screen pixels per report unit at the current zoom.

@@ -1,8 +1,11 @@
 #include "common/relatorio.h"
 
+#include "common/erro.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace kavro {
 
@@ -55,6 +58,15 @@ void imprimeRelatorio(Relatorio &relatorio, QPrinter &printer)
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::A4));
     imprimeEm(relatorio, printer);
+}
+
+void imprimeNaImpressoraPadrao(Relatorio &relatorio)
+{
+    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+    if (padrao.isNull())
+        throw Erro(QStringLiteral("Nenhuma impressora padrão está configurada neste computador."));
+    QPrinter printer(padrao, QPrinter::HighResolution);
+    imprimeRelatorio(relatorio, printer);
 }
 
 bool salvaRelatorioPdf(Relatorio &relatorio, const QString &arquivo)

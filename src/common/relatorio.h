@@ -29,6 +29,8 @@ public:
 void desenhaPaginaEm(Relatorio &relatorio, int pagina, QPainter &painter, const QRectF &areaDispositivo);
 // Prints every page on the printer, turning its pages to the report's orientation.
 void imprimeRelatorio(Relatorio &relatorio, QPrinter &printer);
+// Prints on the system's default printer, without asking; throws Erro when there is none.
+void imprimeNaImpressoraPadrao(Relatorio &relatorio);
 // Writes the report as a PDF file; false when the file cannot be written.
 bool salvaRelatorioPdf(Relatorio &relatorio, const QString &arquivo);
 

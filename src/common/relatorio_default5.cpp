@@ -86,7 +86,7 @@ void TF_Relatorio_Default5::desenhaRodape(QPainter &painter, int pagina)
     painter.drawText(linha, Qt::AlignLeft | Qt::AlignVCenter, nomeSuite);
     painter.drawText(linha, Qt::AlignHCenter | Qt::AlignVCenter,
                      QStringLiteral("Emissão: ") + emissao_.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    painter.drawText(linha, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página: ") + QString::number(pagina));
+    painter.drawText(linha, Qt::AlignRight | Qt::AlignVCenter, rotuloPagina + QLatin1Char(' ') + QString::number(pagina));
 }
 
 } // namespace kavro

@@ -23,6 +23,8 @@ public:
     QString QRLabel1 = QStringLiteral("Título do Relatório"); // the report title
     // The suite's name in the footer, a deployment text.
     QString nomeSuite = QStringLiteral("Kavro - Gestão Industrial");
+    // The label before the page number in the footer.
+    QString rotuloPagina = QStringLiteral("Página:");
 
     QPageLayout::Orientation orientacao() const override { return orientacao_; }
     void setOrientacao(QPageLayout::Orientation o) { orientacao_ = o; }

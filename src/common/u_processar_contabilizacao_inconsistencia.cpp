@@ -1,6 +1,7 @@
 #include "common/widgets_kavro.h"
 #include "common/u_processar_contabilizacao_inconsistencia.h"
 
+#include "common/listagem5.h"
 #include "common/traducao_erro.h"
 #include "common/u_kavro.h"
 #include "db/dataset.h"
@@ -59,5 +60,23 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() { modelo_.reset(); }
+
+std::unique_ptr<TF_Listagem5> TF_ProcessarContabilizacaoInconsistencia::Relatorio() const
+{
+    db::Database &db = consulta_->database();
+    auto relatorio = std::make_unique<TF_Listagem5>([&db] { return LogotipoEmpresa(db); });
+    const auto texto = [](const char *t) { return QCoreApplication::translate("TF_ProcessarContabilizacaoInconsistencia", t); };
+    relatorio->QRLabel1 = texto("Relação Inconsistências Contabilização");
+    relatorio->rotuloPagina = texto("Pag.:");
+    relatorio->linhasCabecalho = {{texto("Empresa:"), sEmpresaContabil}, {texto("Período:"), sPeriodoContabil}};
+    // Company, date, key, kind and document; the whole description under each row.
+    relatorio->CriaRelatorio(modelo_.get(), {{0, 70}, {1, 90}, {2, 160}, {3, 90}, {4, 140}}, 6);
+    return relatorio;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::ImprimeRelatorio()
+{
+    imprimeNaImpressoraPadrao(*Relatorio());
+}
 
 } // namespace kavro

@@ -9,6 +9,8 @@ class QTableView;
 
 namespace kavro {
 
+class TF_Listagem5;
+
 namespace db {
 class Database;
 class Dataset;
@@ -30,9 +32,13 @@ public:
     QTableView *cxGrid1;
     QLabel *lblTotal;
 
+    // The printed report of the inconsistencies: company and period, the columns of the grid
+    // and each full error description.
+    std::unique_ptr<TF_Listagem5> Relatorio() const;
+
 protected:
-    // Prints the list straight to the printer; the report engine provides it.
-    virtual void ImprimeRelatorio() {}
+    // Prints the report straight to the default printer, without preview.
+    virtual void ImprimeRelatorio();
 
 private:
     std::unique_ptr<db::Dataset> consulta_;

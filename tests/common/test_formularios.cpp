@@ -9,6 +9,9 @@
 #include "common/c_pesquisa_global5.h"
 #include "common/c_pesquisa_multipla_selecao5.h"
 #include "common/guarda.h"
+#include "common/listagem5.h"
+#include "common/preview.h"
+#include "common/relatorio.h"
 #include "common/u_erro.h"
 #include "common/u_mensagem_padrao.h"
 #include "common/u_processar_contabilizacao_inconsistencia.h"
@@ -25,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -212,6 +216,31 @@ TEST_F(Formularios, ListOpensFiltersEditsAndSurvivesAFailingSave)
     EXPECT_EQ(descricao(2), QString());
     EXPECT_EQ(lista.MainTable().rowCount(), 0);
     EXPECT_EQ(dialogos.mostrados().last(), QStringLiteral("confirm: Deseja excluir registro?"));
+}
+
+TEST_F(Formularios, PrintShowsTheListingOfTheGridInThePreview)
+{
+    F_TesteLista lista(db(), &dialogos);
+    lista.show();
+    lista.Grid->setColumnHidden(1, true);
+    QString titulo;
+    QStringList colunas;
+    int paginas = 0;
+    quandoModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TF_Preview *>(w);
+        ASSERT_NE(preview, nullptr);
+        auto *listagem = dynamic_cast<TF_Listagem5 *>(preview->relatorio());
+        titulo = listagem->QRLabel1;
+        for (const auto &c : listagem->colunas())
+            colunas << c.titulo;
+        paginas = preview->totalPaginas();
+        preview->accept();
+    });
+    lista.B_Print->click();
+    EXPECT_EQ(titulo, QStringLiteral("Listagem Produtos de Teste"));
+    EXPECT_EQ(colunas, (QStringList{QStringLiteral("codigo"), QStringLiteral("peso")}));
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Formularios, InvalidDateOrCriterionLeavesTheListAsItWas)
@@ -403,6 +432,26 @@ TEST_F(Formularios, ErrorDialogTranslatesAndCopiesTheTechnicalText)
         mostrada = m->objectName() == QLatin1String("F_ProcessarContabilizacaoInconsistencia");
         EXPECT_EQ(filho<QLabel>(m, "lblTotal")->text(), QStringLiteral("Total:1"));
         fotografa(m, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+        const auto relatorio = static_cast<TF_ProcessarContabilizacaoInconsistencia *>(m)->Relatorio();
+        EXPECT_EQ(relatorio->QRLabel1, QStringLiteral("Relação Inconsistências Contabilização"));
+        ASSERT_EQ(relatorio->linhasCabecalho.size(), 2);
+        EXPECT_EQ(relatorio->linhasCabecalho[0].first, QStringLiteral("Empresa:"));
+        EXPECT_EQ(relatorio->linhasCabecalho[1].first, QStringLiteral("Período:"));
+        QStringList titulos;
+        for (const auto &c : relatorio->colunas())
+            titulos << c.titulo;
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
+                                        QStringLiteral("Espécie"), QStringLiteral("Documento")}));
+        EXPECT_EQ(relatorio->linhas(), 1);
+        EXPECT_EQ(relatorio->prepara(), 1);
+        QImage pagina(QSize(827, 1169), QImage::Format_RGB32);
+        QPainter pintor(&pagina);
+        desenhaPaginaEm(*relatorio, 1, pintor, QRectF(0, 0, 827, 1169));
+        pintor.end();
+        QLabel foto;
+        foto.setPixmap(QPixmap::fromImage(pagina));
+        foto.resize(pagina.size());
+        fotografa(&foto, QStringLiteral("Relatorio_Inconsistencias"));
         filho<QPushButton>(m, "B_Sair")->click();
     });
     erro.Translate(QStringLiteral("CTB_ONLINE"));

@@ -34,7 +34,7 @@ T *filho(QWidget *w, const char *nome)
 // Saves the widget as it shows to the screenshots folder of the build.
 inline void fotografa(QWidget *w, const QString &nome)
 {
-    const QString pasta = qEnvironmentVariable("KAVRO_SCREENSHOTS", QStringLiteral("screenshots"));
+    const QString pasta = qEnvironmentVariable("KAVRO_SCREENSHOTS", QDir::temp().filePath(QStringLiteral("kavro-screenshots")));
     QDir().mkpath(pasta);
     w->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
 }
