@@ -11,12 +11,295 @@
         <source>Dados alterados. Deseja gravar o registro?</source>
         <translation>Desea gravar el registro?</translation>
     </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TF_EntryGrid5</name>
     <message>
         <source>Listagem </source>
         <translation>Listado</translation>
+    </message>
+    <message>
+        <source>&amp;Novo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal2</name>
+    <message>
+        <source>Filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operador</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+Formato válido : DD/MM/AAAA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro no Critério de Seleção!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_Global_Form5</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_MensagemPadrao</name>
+    <message>
+        <source>Mensagem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_Pesquisa5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaMultiplaSelecao5</name>
+    <message>
+        <source>Selecionar &amp;Tudo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TFilter5</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digite o nome e a Senha do Usuário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senha</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
