@@ -1,9 +1,16 @@
 // kavro-screenshots DIR: renders every screen and dialog of the module offscreen, over the
 // database the PG* variables name, into DIR as PNG files named after the form.
 
+#include "common/c_filter5.h"
+#include "common/c_form5.h"
+#include "common/c_pesquisa_global5.h"
+#include "common/c_pesquisa_multipla_selecao5.h"
 #include "common/listagem5.h"
 #include "common/preview.h"
+#include "common/u_erro.h"
 #include "common/u_kavro.h"
+#include "common/u_mensagem_padrao.h"
+#include "common/u_processar_contabilizacao_inconsistencia.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "entry/telas.h"
@@ -12,6 +19,7 @@
 #include <QDir>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,10 +28,37 @@ using kavro::db::Database;
 
 namespace {
 
+// A screen to render: cria builds it (shown by the tool), or opens it modally and gives back
+// nothing, in which case the tool grabs the modal window and closes it.
 struct Tela {
     const char *nome;
     std::function<std::unique_ptr<QWidget>(Database &)> cria;
 };
+
+// Runs `abre`, which opens a modal window; grabs that window into `arquivo` and closes it.
+bool fotografaModal(const std::function<void()> &abre, const QString &arquivo)
+{
+    bool salvo = false;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        espera.stop();
+        salvo = modal->grab().save(arquivo);
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+    });
+    espera.start();
+    abre();
+    return salvo;
+}
+
+const QString SqlEmpresas = QStringLiteral(
+    "select codigo_empresa \"Código\", razao_social \"Razão Social\", uf \"UF\" from kavro_fis.empresa");
 
 // A small grid of the demo companies, for the listing's preview.
 std::unique_ptr<QStandardItemModel> modeloEmpresas(Database &db)
@@ -70,6 +105,42 @@ const QList<Tela> &telas()
         {"F_ProgramacaoOrdemProducao", [](Database &) { return std::unique_ptr<QWidget>(kavro::criaTF_ProgramacaoOrdemProducao()); }},
         {"F_ImpressaoEtiquetasLogin", [](Database &) { return std::unique_ptr<QWidget>(kavro::criaTF_ImpressaoEtiquetasLogin()); }},
         {"F_Preview", [](Database &db) { return std::unique_ptr<QWidget>(new PreviewListagem(db)); }},
+        {"F_PesquisaGlobal5",
+         [](Database &db) {
+             kavro::TF_PesquisaGlobal5 pesquisa(db);
+             pesquisa.Open(SqlEmpresas, 1, 2, 1, kavro::pgStyle::pgSingle);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"F_PesquisaMultiplaSelecao5",
+         [](Database &db) {
+             kavro::TF_PesquisaMultiplaSelecao5 pesquisa(db);
+             pesquisa.Open(SqlEmpresas, 1, 2, 1, kavro::pgStyleMultiplaSelecao::pgSingleMultiplaSelecao);
+             return std::unique_ptr<QWidget>();
+         }},
+        {"F_Erro",
+         [](Database &db) {
+             auto erro = std::make_unique<kavro::TF_Erro>();
+             erro->setDatabase(&db);
+             erro->preparaMensagem(QStringLiteral("ERROR:  O lote 4711 já foi encerrado.\nCONTEXT:  PL/pgSQL function"));
+             return std::unique_ptr<QWidget>(std::move(erro));
+         }},
+        {"F_MensagemPadrao",
+         [](Database &) {
+             auto mensagem = std::make_unique<kavro::TF_MensagemPadrao>();
+             mensagem->prepara(QStringLiteral("Caixa fora do peso!\nPese novamente."), 25, false);
+             return std::unique_ptr<QWidget>(std::move(mensagem));
+         }},
+        {"F_ProcessarContabilizacaoInconsistencia",
+         [](Database &db) {
+             kavro::db::Query(db, QStringLiteral(
+                 "INSERT INTO kavro_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento,"
+                 " descricao_erro) VALUES (1, localtimestamp(0), '2026/000123', 'NF', '4567',"
+                 " 'Conta contábil 3.1.01.002 sem plano de contas vigente')")).exec();
+             auto tela = std::make_unique<kavro::TF_ProcessarContabilizacaoInconsistencia>(db);
+             tela->Q_Inconsistencia().open();
+             return std::unique_ptr<QWidget>(std::move(tela));
+         }},
+        {"CF_Login", [](Database &) { return std::unique_ptr<QWidget>(new kavro::TCF_Login); }},
     };
     return lista;
 }
@@ -99,12 +170,17 @@ int main(int argc, char *argv[])
     int falhas = 0;
     for (const Tela &tela : telas()) {
         try {
-            std::unique_ptr<QWidget> w = tela.cria(*db);
-            w->show();
-            QApplication::processEvents();
             const QString arquivo = pasta.filePath(QString::fromLatin1(tela.nome) + QStringLiteral(".png"));
-            if (!w->grab().save(arquivo))
-                throw std::runtime_error("cannot write " + arquivo.toStdString());
+            std::unique_ptr<QWidget> w;
+            const bool salvo = fotografaModal([&] { w = tela.cria(*db); }, arquivo);
+            if (w) {
+                w->show();
+                QApplication::processEvents();
+                if (!w->grab().save(arquivo))
+                    throw std::runtime_error("cannot write " + arquivo.toStdString());
+            } else if (!salvo) {
+                throw std::runtime_error("no window to grab");
+            }
             std::printf("%s\n", qPrintable(arquivo));
         } catch (const std::exception &e) {
             std::fprintf(stderr, "kavro-screenshots: %s: %s\n", tela.nome, e.what());
