@@ -61,13 +61,15 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::mostraArquivos()
         preencheLinhaSelecao(gridArquivos, i, a.selecionado == 1,
                              {a.nomeArquivo, QString::number(qint64(a.id)), a.descricaoPacote, a.status});
     }
+    // Back on the first row, where the operator starts reading the outcome.
+    if (!arquivos.isEmpty())
+        gridArquivos->setCurrentCell(0, 1);
 }
 
 void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick()
 {
     Memo1->clear();
     envio_.enviar();
-    gridArquivos->setCurrentCell(0, 1);
 }
 
 } // namespace kavro::labels
