@@ -153,6 +153,8 @@ int EnvioArquivosGrf::enviar()
             arquivo.status = statusFalhou;
             ++falhas;
         }
+        if (aoProcessar_)
+            aoProcessar_();
     }
     if (falhas > 0)
         dialogs_.warning(QStringLiteral("Procedimento de Envio concluído com falhas, verifique e tente novamente!"));

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kavro {
 class Dialogs;
@@ -84,6 +85,9 @@ public:
     const QStringList &memo() const { return memo_; }
     const QString &sPorta() const { return porta_; }
     void defineTempos(const TemposPorta &tempos) { tempos_ = tempos; }
+    // Called as soon as each file's outcome is known (its memo line, status and tick set),
+    // before the next file is sent, so a screen shows the send as it goes.
+    void aoProcessarArquivo(std::function<void()> aviso) { aoProcessar_ = std::move(aviso); }
 
     // "&Enviar". Returns the number of files that failed.
     int enviar();
@@ -98,6 +102,7 @@ private:
     QList<ArquivoGrf> arquivos_;
     QStringList memo_;
     TemposPorta tempos_;
+    std::function<void()> aoProcessar_;
 };
 
 } // namespace kavro::labels

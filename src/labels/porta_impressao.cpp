@@ -53,4 +53,11 @@ void ArquivoPortaImpressao::grava(const QString &porta) const
         throw Erro(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho_, arquivo.errorString()));
 }
 
+void GravaPortaEscolhida(const ArquivoPortaImpressao &arquivo, const QString &porta, bool operadorVerificado)
+{
+    if (!operadorVerificado)
+        throw Erro(QStringLiteral("Somente um operador verificado pode alterar a porta de impressão!"));
+    arquivo.grava(porta);
+}
+
 } // namespace kavro::labels

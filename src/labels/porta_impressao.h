@@ -30,4 +30,9 @@ private:
     QString caminho_;
 };
 
+// "&OK" of the port dialog. The workstation's port is changed only by an operator the station
+// has verified (its caller says whether it did): otherwise raises "Somente um operador
+// verificado pode alterar a porta de impressão!" and the file stays as it was. Then as grava.
+void GravaPortaEscolhida(const ArquivoPortaImpressao &arquivo, const QString &porta, bool operadorVerificado);
+
 } // namespace kavro::labels

@@ -1,5 +1,6 @@
 #include "common/erro.h"
 #include "db/query.h"
+#include "banco_grf.h"
 #include "impressora_teste.h"
 #include "labels/impressao_etiqueta_interna_grf.h"
 #include "labels/porta_impressao.h"
@@ -13,6 +14,7 @@
 using namespace kavro;
 using namespace kavro::labels;
 using kavro::db::Query;
+using kavro::test::ImpressaoGrf;
 
 namespace {
 
@@ -65,49 +67,22 @@ TEST(ArquivoPortaImpressao, WritesOnlyPortsThatNameAPrinter)
     EXPECT_EQ(ArquivoPortaImpressao::portasOferecidas().size(), 11);
 }
 
-class ImpressaoGrf : public test::BancoTeste {
-protected:
-    static void SetUpTestSuite()
-    {
-        BancoTeste::SetUpTestSuite();
-        qputenv("ClientName", "ESTACAO_GRF");
-        for (const char *sql : {
-            "INSERT INTO kavro_ven.layout_exp (id_layout_exp, descricao) VALUES (920, 'Caixa'), (921, 'Pallet'),"
-            " (922, 'Interna')",
-            "INSERT INTO kavro_pcp.pacote_grf VALUES (901, 'Logotipos'), (902, 'Sem uso'), (903, 'Vazio')",
-            "INSERT INTO kavro_pcp.arquivos_grf VALUES (9011, 901, 'A.GRF', '~DGR:A.GRF,00002,001,FFFF'),"
-            " (9012, 901, 'B.GRF', '~DGR:B.GRF,02000,010,' || repeat('F0', 2000)),"
-            " (9013, 901, 'C.GRF', '~DGR:C.GRF,00002,001,0F0F'), (9021, 902, 'D.GRF', '~DGR:D.GRF,00001,001,FF')",
-            "INSERT INTO kavro_ven.layout_exp_grf VALUES (920, 901), (921, 901), (922, 903)"})
-            admin().executa(QString::fromUtf8(sql));
+TEST(ArquivoPortaImpressao, OnlyAVerifiedOperatorChangesThePort)
+{
+    QTemporaryDir pasta;
+    const ArquivoPortaImpressao arquivo(pasta.filePath(QStringLiteral("porta.ini")));
+    arquivo.grava(QStringLiteral("LPT1"));
+    try {
+        GravaPortaEscolhida(arquivo, QStringLiteral("LPT2"), false);
+        ADD_FAILURE() << "an unverified operator changed the port";
+    } catch (const Erro &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Somente um operador verificado pode alterar a porta de impressão!"));
     }
-
-    void SetUp() override
-    {
-        pasta_ = std::make_unique<QTemporaryDir>();
-        arquivoPorta_ = std::make_unique<ArquivoPortaImpressao>(pasta_->filePath(QStringLiteral("porta.ini")));
-    }
-
-    static int registros()
-    {
-        return Query(admin(), QStringLiteral("SELECT count(*) FROM kavro_pcp.arquivos_grf_impressao")).exec().scalar().toInt();
-    }
-
-    // Opens the package dialog's rules for the layouts and takes the files of package 901.
-    QList<ArquivoGrf> arquivosDoPacote901(const QString &porta)
-    {
-        arquivoPorta_->grava(porta);
-        DefineLayoutsUtilizados(db(), {920, 921});
-        PacotesGrf pacotes(db());
-        pacotes.abre();
-        QString lida;
-        return pacotes.arquivos(dialogos_, *arquivoPorta_, lida);
-    }
-
-    std::unique_ptr<QTemporaryDir> pasta_;
-    std::unique_ptr<ArquivoPortaImpressao> arquivoPorta_;
-    test::DialogosRoteirizados dialogos_;
-};
+    EXPECT_EQ(arquivo.le(), QStringLiteral("LPT1"));
+    GravaPortaEscolhida(arquivo, QStringLiteral("LPT2"), true);
+    EXPECT_EQ(arquivo.le(), QStringLiteral("LPT2"));
+    EXPECT_THROW(GravaPortaEscolhida(arquivo, QString(), true), Erro) << "the port rules still hold";
+}
 
 TEST_F(ImpressaoGrf, PackagesOfTheLayoutsInUseArePreselectedOnce)
 {
@@ -159,7 +134,14 @@ TEST_F(ImpressaoGrf, GenericPortFailsEveryFileAndLogsNothing)
 {
     const int antes = registros();
     EnvioArquivosGrf envio(db(), dialogos_, QStringLiteral("GENERIC"), arquivosDoPacote901(QStringLiteral("GENERIC")));
+    // Each outcome is reported as soon as it is known, before the final message.
+    QList<int> linhasAoAvisar;
+    envio.aoProcessarArquivo([&] {
+        linhasAoAvisar << int(envio.memo().size());
+        EXPECT_TRUE(dialogos_.mostrados().isEmpty());
+    });
     EXPECT_EQ(envio.enviar(), 3);
+    EXPECT_EQ(linhasAoAvisar, QList<int>({1, 2, 3}));
     EXPECT_EQ(envio.memo(), QStringList({QStringLiteral("FALHA: Porta inválida! (GENERIC). Arquivo A.GRF"),
                                          QStringLiteral("FALHA: Porta inválida! (GENERIC). Arquivo B.GRF"),
                                          QStringLiteral("FALHA: Porta inválida! (GENERIC). Arquivo C.GRF")}));

@@ -8,16 +8,21 @@
 #include "common/listagem5.h"
 #include "common/preview.h"
 #include "common/u_erro.h"
+#include "common/qt_dialogs.h"
 #include "common/u_kavro.h"
 #include "common/u_mensagem_padrao.h"
 #include "common/u_processar_contabilizacao_inconsistencia.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "entry/telas.h"
+#include "labels/f_impressao_etiqueta_interna_grf.h"
+#include "labels/f_impressao_etiqueta_interna_grf_enviar.h"
+#include "labels/f_porta_impressao.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
@@ -99,6 +104,35 @@ private:
     kavro::TF_Listagem5 relatorio_;
 };
 
+// A port file of the tool's own, so the pictures never depend on the workstation's.
+const kavro::labels::ArquivoPortaImpressao &arquivoPorta()
+{
+    static QTemporaryDir pasta;
+    static const kavro::labels::ArquivoPortaImpressao arquivo(pasta.filePath(QStringLiteral("porta_impressao.ini")));
+    if (!arquivo.existe())
+        arquivo.grava(QStringLiteral("LPT1"));
+    return arquivo;
+}
+
+// The stored-graphics packages of the demo's box layout, as the station opens them.
+std::unique_ptr<QWidget> pacotesGrf(Database &db)
+{
+    kavro::labels::DefineLayoutsUtilizados(db, {100});
+    return std::make_unique<kavro::labels::TF_ImpressaoEtiquetaInternaGRF>(db, true, nullptr, nullptr, arquivoPorta());
+}
+
+// The file dialog for every demo package.
+std::unique_ptr<QWidget> arquivosGrf(Database &db)
+{
+    kavro::labels::PacotesGrf pacotes(db);
+    pacotes.abre();
+    pacotes.selecionarTodos();
+    kavro::QtDialogs dialogos;
+    QString porta;
+    auto arquivos = pacotes.arquivos(dialogos, arquivoPorta(), porta);
+    return std::make_unique<kavro::labels::TF_ImpressaoEtiquetaInternaGRF_Enviar>(db, porta, arquivos);
+}
+
 const QList<Tela> &telas()
 {
     static const QList<Tela> lista = {
@@ -141,6 +175,9 @@ const QList<Tela> &telas()
              return std::unique_ptr<QWidget>(std::move(tela));
          }},
         {"CF_Login", [](Database &) { return std::unique_ptr<QWidget>(new kavro::TCF_Login); }},
+        {"F_PortaImpressao", [](Database &) { return std::unique_ptr<QWidget>(new kavro::labels::TF_PortaImpressao(true, nullptr, nullptr, arquivoPorta())); }},
+        {"F_ImpressaoEtiquetaInternaGRF", pacotesGrf},
+        {"F_ImpressaoEtiquetaInternaGRF_Enviar", arquivosGrf},
     };
     return lista;
 }
