@@ -166,6 +166,96 @@ Formato válido : DD/MM/AAAA</source>
     </message>
 </context>
 <context>
+    <name>TF_ImpressaoEtiquetaInternaGRF</name>
+    <message>
+        <source>Selecionar Pacotes GRF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Arquivos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envia .GRF para a Impressora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Porta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Porta Impressora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código Pacote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição Pacote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pacotes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layouts Utilizados</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_ImpressaoEtiquetaInternaGRF_Enviar</name>
+    <message>
+        <source>Selecionar Arquivos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Enviar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envia .GRF para a Impressora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo GRF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pacote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_MensagemPadrao</name>
     <message>
         <source>Mensagem</source>
@@ -250,6 +340,25 @@ Formato válido : DD/MM/AAAA</source>
     <name>TF_PesquisaMultiplaSelecao5</name>
     <message>
         <source>Selecionar &amp;Tudo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_PortaImpressao</name>
+    <message>
+        <source>Porta Impressão</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirma a Porta de Impressão</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Porta</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

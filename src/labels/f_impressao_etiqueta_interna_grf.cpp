@@ -17,6 +17,7 @@ namespace kavro::labels {
 
 namespace {
 
+// Texts are marked with QT_TRANSLATE_NOOP so that the translation tools find them.
 QString t(const char *texto) { return QCoreApplication::translate("TF_ImpressaoEtiquetaInternaGRF", texto); }
 
 QString textoId(double id) { return QString::number(qint64(id)); }
@@ -30,11 +31,11 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(db::Database &db,
       pacotes_(db)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaInternaGRF"));
-    setWindowTitle(t("Selecionar Pacotes GRF"));
+    setWindowTitle(t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Selecionar Pacotes GRF")));
     setWindowModality(Qt::ApplicationModal);
 
-    btnConfirmar = criaBotao(QStringLiteral("btnConfirmar"), t("&Arquivos"), t("Envia .GRF para a Impressora"), 0);
-    btnPorta = criaBotao(QStringLiteral("btnPorta"), t("&Porta"), t("Porta Impressora"), 1);
+    btnConfirmar = criaBotao(QStringLiteral("btnConfirmar"), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "&Arquivos")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Envia .GRF para a Impressora")), 0);
+    btnPorta = criaBotao(QStringLiteral("btnPorta"), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "&Porta")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Porta Impressora")), 1);
     B_Sair->setProperty("Tag", 2);
     OrganizaBotoes(ToolBar1());
     aoClicar(btnConfirmar, [this] { btnConfirmarClick(); });
@@ -47,7 +48,7 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(db::Database &db,
     tsPacotes = new QWidget;
     tsPacotes->setObjectName(QStringLiteral("tsPacotes"));
     auto *layoutPacotes = new QVBoxLayout(tsPacotes);
-    gridPacotes = criaGradeSelecao(tsPacotes, QStringLiteral("gridPacotes"), {t("Código Pacote"), t("Descrição Pacote")});
+    gridPacotes = criaGradeSelecao(tsPacotes, QStringLiteral("gridPacotes"), {t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Código Pacote")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Descrição Pacote"))});
     gridPacotes->setColumnWidth(1, 110);
     aoMarcarLinha(gridPacotes, [this](int linha, bool marcado) { pacotes_.pacotes()[linha].selecionado = marcado ? 1 : 0; });
     layoutPacotes->addWidget(gridPacotes);
@@ -63,26 +64,26 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(db::Database &db,
         botoes->addWidget(b);
         return b;
     };
-    b_SelecionarTodos = botaoSelecao("b_SelecionarTodos", t("Selecionar Todos"), &PacotesGrf::selecionarTodos);
-    b_DesmarcarTodos = botaoSelecao("b_DesmarcarTodos", t("Desmarcar Todos"), &PacotesGrf::desmarcarTodos);
-    b_InverterSelecao = botaoSelecao("b_InverterSelecao", t("Inverter Seleção"), &PacotesGrf::inverterSelecao);
+    b_SelecionarTodos = botaoSelecao("b_SelecionarTodos", t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Selecionar Todos")), &PacotesGrf::selecionarTodos);
+    b_DesmarcarTodos = botaoSelecao("b_DesmarcarTodos", t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Desmarcar Todos")), &PacotesGrf::desmarcarTodos);
+    b_InverterSelecao = botaoSelecao("b_InverterSelecao", t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Inverter Seleção")), &PacotesGrf::inverterSelecao);
     botoes->addStretch();
     layoutPacotes->addLayout(botoes);
-    PageControl1->addTab(tsPacotes, t("Pacotes"));
+    PageControl1->addTab(tsPacotes, t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Pacotes")));
 
     tsLayouts = new QWidget;
     tsLayouts->setObjectName(QStringLiteral("tsLayouts"));
     auto *layoutLayouts = new QVBoxLayout(tsLayouts);
     gridLayouts = new QTableWidget(0, 2, tsLayouts);
     gridLayouts->setObjectName(QStringLiteral("gridLayouts"));
-    gridLayouts->setHorizontalHeaderLabels({t("Código"), t("Descrição")});
+    gridLayouts->setHorizontalHeaderLabels({t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Código")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Descrição"))});
     gridLayouts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridLayouts->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridLayouts->horizontalHeader()->setStretchLastSection(true);
     gridLayouts->verticalHeader()->hide();
     gridLayouts->verticalHeader()->setDefaultSectionSize(20);
     layoutLayouts->addWidget(gridLayouts);
-    PageControl1->addTab(tsLayouts, t("Layouts Utilizados"));
+    PageControl1->addTab(tsLayouts, t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF", "Layouts Utilizados")));
 
     resize(560, 400);
 }

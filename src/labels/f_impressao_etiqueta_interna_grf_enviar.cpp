@@ -13,6 +13,7 @@ namespace kavro::labels {
 
 namespace {
 
+// Texts are marked with QT_TRANSLATE_NOOP so that the translation tools find them.
 QString t(const char *texto) { return QCoreApplication::translate("TF_ImpressaoEtiquetaInternaGRF_Enviar", texto); }
 
 } // namespace
@@ -23,16 +24,16 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(db:
     : TF_Single_Form5(parent, dialogos), envio_(db, this->dialogos(), sPorta, std::move(arquivos))
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaInternaGRF_Enviar"));
-    setWindowTitle(t("Selecionar Arquivos"));
+    setWindowTitle(t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "Selecionar Arquivos")));
     setWindowModality(Qt::ApplicationModal);
 
-    btnConfirmar = criaBotao(QStringLiteral("btnConfirmar"), t("&Enviar"), t("Envia .GRF para a Impressora"), 0);
+    btnConfirmar = criaBotao(QStringLiteral("btnConfirmar"), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "&Enviar")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "Envia .GRF para a Impressora")), 0);
     B_Sair->setProperty("Tag", 1);
     OrganizaBotoes(ToolBar1());
     aoClicar(btnConfirmar, [this] { btnConfirmarClick(); });
 
     gridArquivos = criaGradeSelecao(Panel_Client(), QStringLiteral("gridArquivos"),
-                                    {t("Arquivo GRF"), t("ID"), t("Pacote"), t("Status")});
+                                    {t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "Arquivo GRF")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "ID")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "Pacote")), t(QT_TRANSLATE_NOOP("TF_ImpressaoEtiquetaInternaGRF_Enviar", "Status"))});
     gridArquivos->setColumnWidth(1, 150);
     gridArquivos->setColumnWidth(2, 60);
     gridArquivos->setColumnWidth(3, 180);

@@ -13,6 +13,7 @@ namespace kavro::labels {
 
 namespace {
 
+// Texts are marked with QT_TRANSLATE_NOOP so that the translation tools find them.
 QString t(const char *texto) { return QCoreApplication::translate("TF_PortaImpressao", texto); }
 
 } // namespace
@@ -22,10 +23,10 @@ TF_PortaImpressao::TF_PortaImpressao(bool operadorVerificado, QWidget *parent, D
     : TF_Single_Form5(parent, dialogos), operadorVerificado_(operadorVerificado), arquivoPorta_(arquivoPorta)
 {
     setObjectName(QStringLiteral("F_PortaImpressao"));
-    setWindowTitle(t("Porta Impressão"));
+    setWindowTitle(t(QT_TRANSLATE_NOOP("TF_PortaImpressao", "Porta Impressão")));
     setWindowModality(Qt::ApplicationModal);
 
-    b_OK = criaBotao(QStringLiteral("b_OK"), t("&OK"), t("Confirma a Porta de Impressão"), 0);
+    b_OK = criaBotao(QStringLiteral("b_OK"), t(QT_TRANSLATE_NOOP("TF_PortaImpressao", "&OK")), t(QT_TRANSLATE_NOOP("TF_PortaImpressao", "Confirma a Porta de Impressão")), 0);
     B_Sair->setProperty("Tag", 1);
     OrganizaBotoes(ToolBar1());
     aoClicar(b_OK, [this] { b_OKClick(); });
@@ -38,7 +39,7 @@ TF_PortaImpressao::TF_PortaImpressao(bool operadorVerificado, QWidget *parent, D
     cbPorta->addItems(ArquivoPortaImpressao::portasOferecidas());
     cbPorta->setCurrentIndex(-1);
     cbPorta->setMinimumWidth(220);
-    auto *rotulo = new QLabel(t("Porta"), Panel_Client());
+    auto *rotulo = new QLabel(t(QT_TRANSLATE_NOOP("TF_PortaImpressao", "Porta")), Panel_Client());
     rotulo->setObjectName(QStringLiteral("Label1"));
     campos->addRow(rotulo, cbPorta);
     layoutClient()->addLayout(campos);
