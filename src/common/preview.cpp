@@ -1,10 +1,12 @@
 #include "common/preview.h"
 
+#include "common/navegacao_preview.h"
 #include "common/relatorio.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -220,57 +222,29 @@ void TF_Preview::desenha()
 
 bool TF_Preview::teclaNaPagina(int tecla, Qt::KeyboardModifiers modificadores)
 {
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        irParaPagina(NumEdit1->text().toInt());
+        return true;
+    }
+    static const QHash<int, TeclaPreview> teclas = {
+        {Qt::Key_PageUp, TeclaPreview::PaginaAcima}, {Qt::Key_PageDown, TeclaPreview::PaginaAbaixo},
+        {Qt::Key_End, TeclaPreview::Fim},           {Qt::Key_Home, TeclaPreview::Inicio},
+        {Qt::Key_Up, TeclaPreview::Acima},          {Qt::Key_Down, TeclaPreview::Abaixo},
+        {Qt::Key_Left, TeclaPreview::Esquerda},     {Qt::Key_Right, TeclaPreview::Direita}};
+    const auto t = teclas.constFind(tecla);
+    if (t == teclas.cend())
+        return false;
     QScrollBar *vertical = ppViewer1->verticalScrollBar();
     QScrollBar *horizontal = ppViewer1->horizontalScrollBar();
     const bool soCtrl = (modificadores & ~Qt::KeypadModifier) == Qt::ControlModifier;
-    switch (tecla) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        irParaPagina(NumEdit1->text().toInt());
-        return true;
-    case Qt::Key_PageUp:
-        if (vertical->value() != 0) {
-            vertical->setValue(vertical->value() - 10 * vertical->singleStep());
-        } else if (pagina_ > 1) {
-            irParaPagina(pagina_ - 1);
-            vertical->setValue(vertical->maximum());
-        }
-        return true;
-    case Qt::Key_PageDown:
-        if (vertical->value() != vertical->maximum()) {
-            vertical->setValue(vertical->value() + 10 * vertical->singleStep());
-        } else if (pagina_ < paginas_) {
-            irParaPagina(pagina_ + 1);
-            vertical->setValue(0);
-        }
-        return true;
-    case Qt::Key_End:
-        if (soCtrl)
-            irParaPagina(paginas_);
-        else
-            vertical->setValue(vertical->maximum());
-        return true;
-    case Qt::Key_Home:
-        if (soCtrl)
-            irParaPagina(1);
-        else
-            vertical->setValue(0);
-        return true;
-    case Qt::Key_Up:
-        vertical->setValue(vertical->value() - vertical->singleStep());
-        return true;
-    case Qt::Key_Down:
-        vertical->setValue(vertical->value() + vertical->singleStep());
-        return true;
-    case Qt::Key_Left:
-        horizontal->setValue(horizontal->value() - horizontal->singleStep());
-        return true;
-    case Qt::Key_Right:
-        horizontal->setValue(horizontal->value() + horizontal->singleStep());
-        return true;
-    default:
-        return false;
-    }
+    const PosicaoPreview nova =
+        navegaPreview({pagina_, vertical->value(), horizontal->value()}, *t, soCtrl,
+                      {paginas_, vertical->maximum(), vertical->singleStep(), horizontal->maximum(), horizontal->singleStep()});
+    if (nova.pagina != pagina_)
+        irParaPagina(nova.pagina);
+    vertical->setValue(nova.vertical);
+    horizontal->setValue(nova.horizontal);
+    return true;
 }
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #include "common/listagem5.h"
+#include "common/navegacao_preview.h"
 #include "common/preview.h"
 
 #include <QComboBox>
@@ -109,6 +110,35 @@ TEST(Listagem, EmptyReportStillHasAPageAndTheLogoIsReadOnce)
     const QByteArray bytes = arquivo.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 5);
+}
+
+TEST(NavegacaoPreview, PagingKeysScrollThenTurnPages)
+{
+    const LimitesPreview limites{3, 500, 20, 100, 10};
+    const struct {
+        const char *caso;
+        PosicaoPreview de;
+        TeclaPreview tecla;
+        bool ctrl;
+        PosicaoPreview para;
+    } casos[] = {
+        {"page down scrolls ten steps", {1, 0, 0}, TeclaPreview::PaginaAbaixo, false, {1, 200, 0}},
+        {"page down stops at the bottom", {1, 400, 0}, TeclaPreview::PaginaAbaixo, false, {1, 500, 0}},
+        {"page down at the bottom: next page, top", {1, 500, 0}, TeclaPreview::PaginaAbaixo, false, {2, 0, 0}},
+        {"page down at the bottom of the last page stays", {3, 500, 0}, TeclaPreview::PaginaAbaixo, false, {3, 500, 0}},
+        {"page up at the top: previous page, bottom", {2, 0, 0}, TeclaPreview::PaginaAcima, false, {1, 500, 0}},
+        {"page up at the top of the first page stays", {1, 0, 0}, TeclaPreview::PaginaAcima, false, {1, 0, 0}},
+        {"page up scrolls up", {2, 300, 0}, TeclaPreview::PaginaAcima, false, {2, 100, 0}},
+        {"ctrl+end: last page", {1, 120, 0}, TeclaPreview::Fim, true, {3, 120, 0}},
+        {"end: bottom of the page", {1, 120, 0}, TeclaPreview::Fim, false, {1, 500, 0}},
+        {"ctrl+home: first page", {3, 0, 0}, TeclaPreview::Inicio, true, {1, 0, 0}},
+        {"home: top of the page", {3, 250, 0}, TeclaPreview::Inicio, false, {3, 0, 0}},
+        {"arrows scroll one step", {1, 0, 0}, TeclaPreview::Abaixo, false, {1, 20, 0}},
+        {"arrows stop at the edges", {1, 0, 0}, TeclaPreview::Acima, false, {1, 0, 0}},
+        {"right scrolls across", {1, 0, 95}, TeclaPreview::Direita, false, {1, 0, 100}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(navegaPreview(c.de, c.tecla, c.ctrl, limites), c.para) << c.caso;
 }
 
 class PreviewTest : public ::testing::Test {
