@@ -12,25 +12,25 @@ namespace {
 TipoCampo tipoDoOid(unsigned int oid)
 {
     switch (oid) {
-    case 16:
+    case BOOLOID:
         return TipoCampo::Booleano;
-    case 17:
+    case BYTEAOID:
         return TipoCampo::Bytes;
-    case 21:
-    case 23:
-    case 26:
+    case INT2OID:
+    case INT4OID:
+    case OIDOID:
         return TipoCampo::Inteiro;
-    case 20:
-    case 700:
-    case 701:
-    case 1700:
+    case INT8OID:
+    case FLOAT4OID:
+    case FLOAT8OID:
+    case NUMERICOID:
         return TipoCampo::Numero;
-    case 1082:
+    case DATEOID:
         return TipoCampo::Data;
-    case 1114:
-    case 1184:
+    case TIMESTAMPOID:
+    case TIMESTAMPTZOID:
         return TipoCampo::DataHora;
-    case 1083:
+    case TIMEOID:
         return TipoCampo::Hora;
     default:
         return TipoCampo::Texto;

@@ -9,22 +9,6 @@ namespace kavro::db {
 
 namespace {
 
-enum TipoOid : Oid {
-    BOOLOID = 16,
-    BYTEAOID = 17,
-    INT8OID = 20,
-    INT2OID = 21,
-    INT4OID = 23,
-    OIDOID = 26,
-    FLOAT4OID = 700,
-    FLOAT8OID = 701,
-    DATEOID = 1082,
-    TIMEOID = 1083,
-    TIMESTAMPOID = 1114,
-    TIMESTAMPTZOID = 1184,
-    NUMERICOID = 1700,
-};
-
 // "yyyy-mm-dd[ hh:mm:ss[.ffffff]][+hh[:mm]]" as written with DateStyle ISO.
 QDateTime parseTimestamp(QStringView text, bool withZone)
 {

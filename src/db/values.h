@@ -7,6 +7,24 @@ typedef unsigned int Oid;
 
 namespace kavro::db {
 
+// The server's type numbers the module reads.
+enum TipoOid : Oid {
+    BOOLOID = 16,
+    BYTEAOID = 17,
+    INT8OID = 20,
+    INT2OID = 21,
+    INT4OID = 23,
+    OIDOID = 26,
+    FLOAT4OID = 700,
+    FLOAT8OID = 701,
+    DATEOID = 1082,
+    TIMEOID = 1083,
+    TIMESTAMPOID = 1114,
+    TIMESTAMPTZOID = 1184,
+    NUMERICOID = 1700,
+};
+
+
 // A value read from the server in text format, typed by the column's type:
 // int2/int4 -> int; int8, numeric and floats -> double (the suite's NUMBER); bool -> bool;
 // date and timestamp -> QDateTime (local, date at midnight); time -> QTime; bytea -> QByteArray;
